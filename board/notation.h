@@ -1,0 +1,14 @@
+// Coordinate notation, bitboard printing, mirroring and SAN.
+#pragma once
+#include "board/types.h"
+
+struct Position;
+
+// Room for a coordinate move (5 characters) or a SAN move (7) with its terminator.
+const int MOVE_BUFFER = 8;
+
+char* MoveToCoord(Move m, char* out);
+Move MoveFromCoord(const Position* pos, const char* text);
+void PrintBitboard(Bitboard b);
+void MirrorPosition(Position* pos);
+char* MoveToSan(const Position* pos, Move m, char* out);

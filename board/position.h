@@ -1,0 +1,58 @@
+// The position record, its hash keys and the random generator behind them.
+// Chief header of the board: it pulls in every board service.
+#pragma once
+#include "board/types.h"
+#include "board/bitboard.h"
+
+const int MAX_UNDO = 602;
+
+struct UndoEntry {
+  uint8_t castling;
+  uint8_t ep;
+  int32_t fifty;
+  uint64_t hash;
+  Move move;
+};
+
+// Castling bits: rights in the low nibble, "has castled" in the high one.
+enum {
+  CASTLE_WK = 1, CASTLE_WQ = 2, CASTLE_BK = 4, CASTLE_BQ = 8,
+  CASTLED_WK = 0x10, CASTLED_WQ = 0x20, CASTLED_BK = 0x40, CASTLED_BQ = 0x80
+};
+
+// Plain data: copying the bytes copies the position, history included.
+struct Position {
+  Bitboard bitboards[16];  // per piece code; [0] empty squares; [14 + colour] all of a colour
+  uint8_t board[64];
+  uint8_t castling;
+  int32_t count[14];
+  uint8_t ep;
+  int32_t fifty;
+  uint64_t hash;
+  uint8_t king[2];
+  Move last_move;
+  int32_t material[2];
+  uint8_t opp;
+  int32_t ply;
+  uint8_t side;
+  UndoEntry undo[MAX_UNDO];
+  int32_t undo_count;
+};
+
+extern uint64_t HASH_KEY[64][14];
+extern uint64_t SIDE_KEY;
+
+void RandSeed();
+uint32_t Rand32();
+uint64_t Rand64();
+void InitHashKeys();
+
+Position* NewPosition();
+void FreePosition(Position* pos);
+void ClearPosition(Position* pos);
+void CopyPosition(Position* dst, const Position* src);
+
+#include "board/fen.h"
+#include "board/makemove.h"
+#include "board/attacks.h"
+#include "board/notation.h"

@@ -1,0 +1,6 @@
+// Command-word matching with a minimum abbreviation.
+#pragma once
+
+// True when the first word of line is a prefix of keyword (or equal to it),
+// compared case-sensitively, and at least minimum characters long.
+bool MatchCommand(const char* line, const char* keyword, int minimum);

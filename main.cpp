@@ -1,0 +1,46 @@
+// Entry point: the start-up sequence in its fixed order, then the command loop.
+#include <cstdlib>
+#include <cstring>
+
+#include "board/position.h"
+#include "frontend/command.h"
+#include "frontend/state.h"
+#include "shell/utils.h"
+
+int main(int argc, char** argv) {
+  // 1. Command line: "-log" opens the log, "-hash N" asks for a hash size.
+  int requestedHash = 0;
+  for (int i = 1; i < argc; i++) {
+    if (strcmp(argv[i], "-log") == 0) OpenLog();
+    if (i > 0 && strcmp(argv[i - 1], "-hash") == 0) requestedHash = atoi(argv[i]);
+  }
+
+  // 2. Banner, in every mode.
+  SetTextColor(1);
+  Out("\n");
+  Out("Sorlet 5.5 QX");
+  Out(" (");
+  Out("31-Dec-2007");
+  Out(")\n\n");
+  SetTextColor(0);
+
+  // 3. Console or pipe.
+  DetectConsole();
+  // 4. Geometry tables.
+  InitBitboards();
+  // 5. Move lists.
+  AllocMoveLists();
+  // 6. Zobrist keys.
+  InitHashKeys();
+  // 7-8. Hash tables at their default size, then the requested size.
+  (void)requestedHash;
+  // 9.
+  Out("\n");
+  // 10. The game position.
+  gamePosition = NewPosition();
+  SetFen(gamePosition, START_FEN);
+  // 11.
+  CommandLoop();
+  // 12-13.
+  QuitEngine();
+}

@@ -1,0 +1,205 @@
+#include "movegen/movegen.h"
+
+#include "board/position.h"
+#include "shell/movelist.h"
+
+namespace {
+
+const Bitboard RANK_1 = 0x00000000000000FFULL;
+const Bitboard RANK_2 = 0x000000000000FF00ULL;
+const Bitboard RANK_7 = 0x00FF000000000000ULL;
+const Bitboard RANK_8 = 0xFF00000000000000ULL;
+const Bitboard FILE_A = 0x8080808080808080ULL;
+const Bitboard FILE_H = 0x0101010101010101ULL;
+
+struct Emitter {
+  MoveEntry* entries;
+  int n;
+  void Add(Move m) { entries[n++].move = m; }
+};
+
+// Emits one move per pawn in set, each to from + offset.
+inline void EmitPawns(Emitter& e, const Position* pos, Bitboard set, int offset, int pawn) {
+  while (set) {
+    int to = PopSquare(set);
+    e.Add(MakeMoveWord(to - offset, to, pawn, pos->board[to], 0));
+  }
+}
+
+// Promotions in the order queen, rook, bishop, knight.
+inline void EmitPromotions(Emitter& e, const Position* pos, Bitboard set, int offset, int pawn) {
+  const int c = Color(pawn);
+  while (set) {
+    int to = PopSquare(set);
+    int from = to - offset, captured = pos->board[to];
+    e.Add(MakeMoveWord(from, to, pawn, captured, WQ | c));
+    e.Add(MakeMoveWord(from, to, pawn, captured, WR | c));
+    e.Add(MakeMoveWord(from, to, pawn, captured, WB | c));
+    e.Add(MakeMoveWord(from, to, pawn, captured, WN | c));
+  }
+}
+
+// Pawn moves, set-wise. The sets below are of target squares; the generation
+// order is by origin square in the scan, which for a fixed offset is the same.
+inline void PawnMoves(Emitter& e, const Position* pos, bool quiets) {
+  const Bitboard* bb = pos->bitboards;
+  const Bitboard empty = bb[NOPIECE];
+  if (pos->side == WHITE) {
+    const Bitboard pawns = bb[WP];
+    const Bitboard enemy = bb[15];
+    const Bitboard normal = pawns & ~RANK_7;
+    const Bitboard seventh = pawns & RANK_7;
+    if (quiets) {
+      Bitboard one = ShiftNorth(pawns & RANK_2) & empty;
+      EmitPawns(e, pos, ShiftNorth(one) & empty, -16, WP);
+      EmitPawns(e, pos, ShiftNorth(normal) & empty, -8, WP);
+    }
+    EmitPawns(e, pos, ((normal & ~FILE_H) << 7) & enemy, -7, WP);
+    EmitPawns(e, pos, ((normal & ~FILE_A) << 9) & enemy, -9, WP);
+    EmitPromotions(e, pos, ShiftNorth(seventh) & empty, -8, WP);
+    EmitPromotions(e, pos, ((seventh & ~FILE_H) << 7) & enemy, -7, WP);
+    EmitPromotions(e, pos, ((seventh & ~FILE_A) << 9) & enemy, -9, WP);
+    if (pos->ep != 64) {
+      int ep = pos->ep;
+      int sw = NEXT_SQUARE[DIR_SOUTH_WEST][ep], se = NEXT_SQUARE[DIR_SOUTH_EAST][ep];
+      if (sw != 64 && pos->board[sw] == WP) e.Add(MakeMoveWord(sw, ep, WP, BP, 0));
+      if (se != 64 && pos->board[se] == WP) e.Add(MakeMoveWord(se, ep, WP, BP, 0));
+    }
+  } else {
+    const Bitboard pawns = bb[BP];
+    const Bitboard enemy = bb[14];
+    const Bitboard normal = pawns & ~RANK_2;
+    const Bitboard second = pawns & RANK_2;
+    if (quiets) {
+      Bitboard one = ShiftSouth(pawns & RANK_7) & empty;
+      EmitPawns(e, pos, ShiftSouth(one) & empty, 16, BP);
+      EmitPawns(e, pos, ShiftSouth(normal) & empty, 8, BP);
+    }
+    EmitPawns(e, pos, ((normal & ~FILE_H) >> 9) & enemy, 9, BP);
+    EmitPawns(e, pos, ((normal & ~FILE_A) >> 7) & enemy, 7, BP);
+    EmitPromotions(e, pos, ShiftSouth(second) & empty, 8, BP);
+    EmitPromotions(e, pos, ((second & ~FILE_H) >> 9) & enemy, 9, BP);
+    EmitPromotions(e, pos, ((second & ~FILE_A) >> 7) & enemy, 7, BP);
+    if (pos->ep != 64) {
+      int ep = pos->ep;
+      int ne = NEXT_SQUARE[DIR_NORTH_EAST][ep], nw = NEXT_SQUARE[DIR_NORTH_WEST][ep];
+      if (ne != 64 && pos->board[ne] == BP) e.Add(MakeMoveWord(ne, ep, BP, WP, 0));
+      if (nw != 64 && pos->board[nw] == BP) e.Add(MakeMoveWord(nw, ep, BP, WP, 0));
+    }
+  }
+}
+
+// Jump targets (knight, king) not held by the own side.
+inline void EmitTargets(Emitter& e, const Position* pos, int from, int piece, Bitboard targets) {
+  while (targets) {
+    int to = PopSquare(targets);
+    e.Add(MakeMoveWord(from, to, piece, pos->board[to], 0));
+  }
+}
+
+// Slider walk along the given directions, stopping at the first piece.
+inline void WalkSlider(Emitter& e, const Position* pos, int from, int piece,
+                       const int* dirs, int ndirs) {
+  const int own = Color(piece);
+  for (int i = 0; i < ndirs; i++) {
+    const int d = dirs[i];
+    for (int to = NEXT_SQUARE[d][from]; to != 64; to = NEXT_SQUARE[d][to]) {
+      int target = pos->board[to];
+      if (target == NOPIECE) {
+        e.Add(MakeMoveWord(from, to, piece, 0, 0));
+        continue;
+      }
+      if (Color(target) != own) e.Add(MakeMoveWord(from, to, piece, target, 0));
+      break;
+    }
+  }
+}
+
+const int BISHOP_DIRS[4] = {DIR_NORTH_EAST, DIR_NORTH_WEST, DIR_SOUTH_WEST, DIR_SOUTH_EAST};
+const int ROOK_DIRS[4] = {DIR_EAST, DIR_NORTH, DIR_WEST, DIR_SOUTH};
+const int QUEEN_DIRS[8] = {DIR_EAST, DIR_NORTH, DIR_WEST, DIR_SOUTH,
+                           DIR_NORTH_EAST, DIR_NORTH_WEST, DIR_SOUTH_WEST, DIR_SOUTH_EAST};
+
+// Slider captures from the empty-board ray set, kept when nothing is between.
+inline void SliderCaptures(Emitter& e, const Position* pos, int piece,
+                           const Bitboard* rays, Bitboard enemy) {
+  const Bitboard occupied = ~pos->bitboards[NOPIECE];
+  Bitboard pieces = pos->bitboards[piece];
+  while (pieces) {
+    int from = PopSquare(pieces);
+    Bitboard targets = rays[from] & enemy;
+    while (targets) {
+      int to = PopSquare(targets);
+      if (!(BB_BETWEEN[from][to] & occupied))
+        e.Add(MakeMoveWord(from, to, piece, pos->board[to], 0));
+    }
+  }
+}
+
+}  // namespace
+
+void GenerateAll(const Position* pos, int list) {
+  MoveList& ml = moveLists[list];
+  Emitter e{ml.entries, 0};
+  const int side = pos->side;
+  const Bitboard* bb = pos->bitboards;
+  const Bitboard notOwn = ~bb[14 + side];
+
+  PawnMoves(e, pos, true);
+
+  Bitboard set = bb[WN | side];
+  while (set) {
+    int from = PopSquare(set);
+    EmitTargets(e, pos, from, WN | side, BB_KNIGHT_ATTACKS[from] & notOwn);
+  }
+  set = bb[WB | side];
+  while (set) WalkSlider(e, pos, PopSquare(set), WB | side, BISHOP_DIRS, 4);
+  set = bb[WR | side];
+  while (set) WalkSlider(e, pos, PopSquare(set), WR | side, ROOK_DIRS, 4);
+  set = bb[WQ | side];
+  while (set) WalkSlider(e, pos, PopSquare(set), WQ | side, QUEEN_DIRS, 8);
+  set = bb[WK | side];
+  while (set) {
+    int from = PopSquare(set);
+    EmitTargets(e, pos, from, WK | side, BB_KING_ATTACKS[from] & notOwn);
+  }
+
+  const uint8_t* b = pos->board;
+  if (side == WHITE) {
+    if ((pos->castling & CASTLE_WK) && b[F1] == NOPIECE && b[G1] == NOPIECE)
+      e.Add(MakeMoveWord(E1, G1, WK, 0, 0));
+    if ((pos->castling & CASTLE_WQ) && b[D1] == NOPIECE && b[C1] == NOPIECE && b[B1] == NOPIECE)
+      e.Add(MakeMoveWord(E1, C1, WK, 0, 0));
+  } else {
+    if ((pos->castling & CASTLE_BK) && b[F8] == NOPIECE && b[G8] == NOPIECE)
+      e.Add(MakeMoveWord(E8, G8, BK, 0, 0));
+    if ((pos->castling & CASTLE_BQ) && b[D8] == NOPIECE && b[C8] == NOPIECE && b[B8] == NOPIECE)
+      e.Add(MakeMoveWord(E8, C8, BK, 0, 0));
+  }
+  ml.moveCount = e.n;
+}
+
+void GenerateCaptures(const Position* pos, int list) {
+  MoveList& ml = moveLists[list];
+  Emitter e{ml.entries, 0};
+  const int side = pos->side;
+  const Bitboard* bb = pos->bitboards;
+  const Bitboard enemy = bb[14 + (1 - side)];
+
+  PawnMoves(e, pos, false);
+
+  Bitboard set = bb[WN | side];
+  while (set) {
+    int from = PopSquare(set);
+    EmitTargets(e, pos, from, WN | side, BB_KNIGHT_ATTACKS[from] & enemy);
+  }
+  SliderCaptures(e, pos, WB | side, BB_BISHOP_ATTACKS, enemy);
+  SliderCaptures(e, pos, WR | side, BB_ROOK_ATTACKS, enemy);
+  SliderCaptures(e, pos, WQ | side, BB_QUEEN_ATTACKS, enemy);
+  set = bb[WK | side];
+  while (set) {
+    int from = PopSquare(set);
+    EmitTargets(e, pos, from, WK | side, BB_KING_ATTACKS[from] & enemy);
+  }
+  ml.moveCount = e.n;
+}

@@ -1,0 +1,7 @@
+// Pseudo-legal move generation into the shared move lists.
+#pragma once
+
+struct Position;
+
+void GenerateAll(const Position* pos, int list);
+void GenerateCaptures(const Position* pos, int list);

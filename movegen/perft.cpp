@@ -1,0 +1,65 @@
+#include "movegen/perft.h"
+
+#include "board/position.h"
+#include "frontend/match.h"
+#include "movegen/movegen.h"
+#include "shell/utils.h"
+
+uint64_t PerftNodes(Position* pos, int depth) {
+  if (depth == 0) return 1;
+  GenerateAll(pos, depth);
+  const MoveList& ml = moveLists[depth];
+  uint64_t total = 0;
+  for (int i = 0; i < ml.moveCount; i++) {
+    if (!MakeMove(pos, ml.entries[i].move)) continue;
+    total += PerftNodes(pos, depth - 1);
+    UnmakeMove(pos);
+  }
+  return total;
+}
+
+// Weighted sum of the white piece counters; unchanged after a full run when
+// every make has been undone exactly.
+static int CounterSignature(const Position* pos) {
+  const int32_t* c = pos->count;
+  return 9 * c[WQ] + 5 * c[WR] + 3 * (c[WB] + c[WN]) + c[WP];
+}
+
+void Perft(const Position* game, int depth) {
+  static char line[LINE_BUFFER];
+  if (depth < 1) depth = 1;
+  if (depth > MAX_PERFT_DEPTH) depth = MAX_PERFT_DEPTH;
+  Position* pos = NewPosition();
+  CopyPosition(pos, game);
+  const int signature = CounterSignature(pos);
+  const int32_t start = GetMilliseconds();
+
+  GenerateAll(pos, depth);
+  const MoveList& ml = moveLists[depth];
+  Out("\n");
+  uint64_t total = 0;
+  bool stopped = false;
+  for (int i = 0; i < ml.moveCount && !stopped; i++) {
+    Move m = ml.entries[i].move;
+    if (!MakeMove(pos, m)) continue;
+    uint64_t count = PerftNodes(pos, depth - 1);
+    total += count;
+    UnmakeMove(pos);
+    char coord[MOVE_BUFFER];
+    OutF("%s - ", MoveToCoord(m, coord));
+    OutF("%llu\n", (unsigned long long)count);
+    if (InputAvailable()) {
+      ReadLine(line);
+      if (MatchCommand(line, "exit", 2)) stopped = true;
+    }
+  }
+  if (!stopped) {
+    int32_t elapsed = GetMilliseconds() - start;
+    OutF("\nNodes: %llu\n", (unsigned long long)total);
+    OutF("Time:  %lf\n", elapsed / 1000.0);
+    // Below one millisecond the rate is taken over one millisecond.
+    OutF("Knps:  %lf\n\n", (double)total * 0.001 * 1000.0 / (elapsed > 0 ? elapsed : 1));
+    if (CounterSignature(pos) != signature) Out("\n\nSOMETHING WRONG WITH COUNTERS!\n\n");
+  }
+  FreePosition(pos);
+}

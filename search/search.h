@@ -1,0 +1,21 @@
+// Chief header of the search: the drivers, the root search and the report.
+#pragma once
+#include "search/control.h"
+#include "search/tt.h"
+
+struct Position;
+
+// Thinks for the side to move, announces the answer and plays it on pos.
+void Think(Position* pos);
+// Analyses pos until stopped; pos is left unchanged.
+void Analyze(Position* pos);
+// One iteration from the root; depth in sixteenths of a ply.
+int SearchRoot(Position* pos, int alpha, int beta, int depth);
+// Zeroes killers and history (start of every search and EPD position).
+void ClearSearchTables();
+// Copies the root line (row 0 of the PV table) into bestLine.
+void SaveBestLine();
+// Prints the iteration report; mark is "!", "?" or "".
+void PrintPV(const Position* pos, int depth, int score, const char* mark);
+// The poll every 1024 nodes: clock test, then commands waiting on input.
+void CheckInput();

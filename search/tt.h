@@ -1,0 +1,50 @@
+// The main transposition table, and the memory of both hash tables.
+#pragma once
+#include "board/types.h"
+
+struct Position;
+
+enum { FLAG_SINGLE_REPLY = 1, FLAG_MATE_THREAT = 2 };
+enum { HASH_ALPHA = 16, HASH_BETA = 32, HASH_EXACT = 64 };
+
+struct HashEntry {
+  uint8_t age;
+  int16_t depth;
+  int32_t score;
+  uint8_t flags;
+  uint32_t lock;
+  Move move;
+  uint8_t bound;
+};
+
+// Scores beyond this are mates, kept in a slot relative to its own position.
+const int HASH_MATE_BOUND = 32717;
+
+extern HashEntry* hashTable;
+extern int32_t hashEntries;
+extern int32_t pawnEntries;
+extern uint8_t hashAge;
+
+// Entry counts for a size in megabytes (0 when too many to count).
+int32_t HashEntriesFor(int32_t megabytes);
+int32_t PawnEntriesFor(int32_t megabytes);
+// The counts of the smallest size, 1 MB.
+const int32_t HASH_MIN_ENTRIES = 41506;
+const int32_t PAWN_MIN_ENTRIES = 312;
+
+// Both tables at 32 MB, zero-filled, with their size lines.
+void AllocHash();
+// Both tables anew at a size; below 1 MB means 1 MB, and memory that cannot
+// be had leaves the previous size (said in one line).
+void ResizeHash(int32_t megabytes);
+// The size in megabytes the tables now have.
+int32_t HashMegabytes();
+
+// Sets *move and *flags from the slot on a lock match (0 and 0 otherwise).
+// Returns true when the slot ends the node at once, with *score.
+bool ProbeHash(const Position* pos, int depth, int alpha, int beta, int ply,
+               Move* move, int* flags, int* score);
+// The slot holding pos, or nullptr when the lock does not match (root use).
+const HashEntry* ReadHash(const Position* pos);
+void StoreHash(const Position* pos, int depth, int score, int ply, int flags,
+               Move move, int bound);

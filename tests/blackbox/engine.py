@@ -1,0 +1,178 @@
+"""Small harness for driving the real engine binary in black-box tests.
+
+Every run has a timeout. `run_pipe` feeds lines through a pipe and returns
+what the engine printed; `Session` keeps a pipe open for interactive
+exchanges; `run_pty` runs the engine on a pseudo-terminal.
+"""
+import os
+import pty
+import select
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+ENGINE = sys.argv[1] if len(sys.argv) > 1 else os.environ.get("SORLET", "sorlet")
+DATA = os.environ.get("SORLET_DATA", os.path.join(os.path.dirname(__file__), "..", "data"))
+
+
+def run_pipe(lines, args=(), timeout=30, cwd=None, keep_open=0.0, raw=None):
+    """Feeds the lines (each ended with a newline) and closes the pipe, or
+    waits keep_open seconds first. Returns (exit code, stdout text)."""
+    data = raw if raw is not None else "".join(l + "\n" for l in lines).encode()
+    proc = subprocess.Popen([ENGINE, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, cwd=cwd, start_new_session=True)
+    try:
+        proc.stdin.write(data)
+        proc.stdin.flush()
+        if keep_open:
+            time.sleep(keep_open)
+        proc.stdin.close()
+        out = proc.stdout.read()
+        proc.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, signal.SIGKILL)
+        raise AssertionError("engine did not finish within %ss" % timeout)
+    except BrokenPipeError:
+        out = proc.stdout.read()
+        proc.wait(timeout=timeout)
+    return proc.returncode, out.decode("latin-1")
+
+
+class Session:
+    """An engine on a pipe that stays open; read answers with expect()."""
+
+    def __init__(self, args=(), cwd=None):
+        self.proc = subprocess.Popen([ENGINE, *args], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     cwd=cwd, start_new_session=True)
+        self.buffer = b""
+        self.seen = b""
+
+    def send(self, line):
+        self.proc.stdin.write((line + "\n").encode())
+        self.proc.stdin.flush()
+
+    def _read(self, timeout):
+        ready, _, _ = select.select([self.proc.stdout], [], [], timeout)
+        if not ready:
+            return False
+        chunk = os.read(self.proc.stdout.fileno(), 65536)
+        if not chunk:
+            return None
+        self.buffer += chunk
+        self.seen += chunk
+        return True
+
+    def expect(self, text, timeout=10):
+        """Waits until text appears; returns everything up to and including it."""
+        needle = text.encode()
+        deadline = time.time() + timeout
+        while needle not in self.buffer:
+            left = deadline - time.time()
+            if left <= 0 or self._read(left) is None:
+                raise AssertionError("did not see %r; got %r" % (text, self.buffer[-2000:]))
+        i = self.buffer.index(needle) + len(needle)
+        before, self.buffer = self.buffer[:i], self.buffer[i:]
+        return before.decode("latin-1")
+
+    def drain(self, seconds):
+        """Reads for the given time; returns what arrived."""
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            if self._read(max(0.0, deadline - time.time())) is None:
+                break
+        out, self.buffer = self.buffer, b""
+        return out.decode("latin-1")
+
+    def close(self, timeout=10):
+        """Closes input and waits for the exit; returns the exit code."""
+        try:
+            self.proc.stdin.close()
+        except BrokenPipeError:
+            pass
+        try:
+            rest = self.proc.stdout.read()
+            self.seen += rest
+            self.buffer += rest
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            os.killpg(self.proc.pid, signal.SIGKILL)
+            raise AssertionError("engine did not exit within %ss" % timeout)
+
+    def kill(self):
+        if self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGKILL)
+            self.proc.wait()
+
+
+def run_pty(lines, args=(), timeout=30, cwd=None, settle=0.3):
+    """Runs the engine on a pseudo-terminal (stdin and stdout), typing each
+    line after a short pause. Returns (exit code, bytes seen on the terminal)."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        if cwd:
+            os.chdir(cwd)
+        os.execv(ENGINE, [ENGINE, *args])
+    out = b""
+    deadline = time.time() + timeout
+
+    def pump(seconds):
+        nonlocal out
+        end = min(deadline, time.time() + seconds)
+        while time.time() < end:
+            r, _, _ = select.select([fd], [], [], max(0.0, end - time.time()))
+            if not r:
+                continue
+            try:
+                chunk = os.read(fd, 65536)
+            except OSError:
+                return False
+            if not chunk:
+                return False
+            out += chunk
+        return True
+
+    pump(settle)
+    for line in lines:
+        os.write(fd, (line + "\n").encode())
+        if not pump(settle):
+            break
+    # Read until the terminal closes, then wait for the exit itself: the
+    # terminal can close a moment before the process is reaped.
+    while time.time() < deadline and pump(0.2):
+        pass
+    while time.time() < deadline:
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            os.close(fd)
+            return os.waitstatus_to_exitcode(status), out
+        time.sleep(0.02)
+    os.kill(pid, signal.SIGKILL)
+    os.waitpid(pid, 0)
+    os.close(fd)
+    raise AssertionError("engine on the terminal did not exit within %ss" % timeout)
+
+
+def temp_dir():
+    return tempfile.TemporaryDirectory()
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def main(tests):
+    """Runs test functions; prints one line each and exits non-zero on failure."""
+    failed = 0
+    for test in tests:
+        try:
+            test()
+            print("PASS", test.__name__)
+        except Exception as e:  # report and go on
+            failed += 1
+            print("FAIL", test.__name__, "-", e)
+    print("%d passed, %d failed" % (len(tests) - failed, failed))
+    sys.exit(1 if failed else 0)

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/position.h"
+#include "movegen/movegen.h"
+#include "movegen/perft.h"
+#include "shell/movelist.h"
+
+namespace {
+
+std::vector<std::string> Listed(const char* fen, bool captures) {
+  Position* pos = NewPosition();
+  SetFen(pos, fen);
+  if (captures) GenerateCaptures(pos, 2); else GenerateAll(pos, 2);
+  std::vector<std::string> out;
+  char buf[MOVE_BUFFER];
+  for (int i = 0; i < moveLists[2].moveCount; i++) out.push_back(MoveToCoord(moveLists[2].entries[i].move, buf));
+  FreePosition(pos);
+  return out;
+}
+
+std::string Joined(const std::vector<std::string>& v) {
+  std::string s;
+  for (const std::string& m : v) s += (s.empty() ? "" : " ") + m;
+  return s;
+}
+
+}  // namespace
+
+TEST(MoveGen, OrderIsFixed) {
+  struct Case {
+    const char* fen;
+    bool captures;
+    const char* moves;
+  };
+  const Case cases[] = {
+    {START_FEN, false,
+     "h2h4 g2g4 f2f4 e2e4 d2d4 c2c4 b2b4 a2a4 h2h3 g2g3 f2f3 e2e3 d2d3 c2c3 b2b3 a2a3 g1h3 g1f3 b1c3 b1a3"},
+    {START_FEN, true, ""},
+    // A seventh-rank pawn with both diagonals to take: twelve promotions.
+    {"1r1r2k1/2P5/8/8/8/8/8/4K3 w - - 0 1", true,
+     "c7c8q c7c8r c7c8b c7c8n c7d8q c7d8r c7d8b c7d8n c7b8q c7b8r c7b8b c7b8n"},
+    // Both en-passant captures: the south-west (white) or north-east (black) neighbour first.
+    {"4k3/8/8/3PpP2/8/8/8/4K3 w - e6 0 1", true, "d5e6 f5e6"},
+    {"4k3/8/8/8/3pPp2/8/8/4K3 b - e3 0 1", true, "f4e3 d4e3"},
+    // Quiet push promotions are captures-list moves, double pushes are not.
+    {"4k3/1P6/8/8/8/8/P7/4K3 w - - 0 1", true, "b7b8q b7b8r b7b8b b7b8n"},
+    // Sliders walk and stop at the first piece; own pieces are never taken.
+    {"4k3/8/8/8/8/8/1p6/RN2K3 w - - 0 1", false,
+     "b1d2 b1c3 b1a3 a1a2 a1a3 a1a4 a1a5 a1a6 a1a7 a1a8 e1f1 e1d1 e1f2 e1e2 e1d2"},
+    // Captures from ray sets come out in scan order.
+    {"4k3/8/8/8/8/2p1p3/3Q4/4K3 w - - 0 1", true, "d2e3 d2c3"},
+    // Castling: king side first; b1 must be empty.
+    {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", false,
+     "h1h2 h1h3 h1h4 h1h5 h1h6 h1h7 h1h8 h1g1 h1f1 a1b1 a1c1 a1d1 a1a2 a1a3 a1a4 a1a5 a1a6 a1a7 a1a8 "
+     "e1f1 e1d1 e1f2 e1e2 e1d2 e1g1 e1c1"},
+    {"r3k2r/8/8/8/8/8/8/RN2K2R w KQkq - 0 1", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string got = Joined(Listed(c.fen, c.captures));
+    if (c.moves != nullptr) {
+      EXPECT_EQ(got, c.moves) << c.fen;
+    } else {
+      EXPECT_EQ(got.find("e1c1"), std::string::npos) << c.fen;
+      EXPECT_NE(got.find("e1g1"), std::string::npos) << c.fen;
+    }
+  }
+}
+
+// A position with far more pseudo-legal moves than a usual list would hold.
+TEST(MoveGen, CrowdedPositionsStayInTheList) {
+  const char* fens[] = {
+    "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1",
+    "Q6Q/1Q4Q1/2Q2Q2/3QQ3/3QQ3/2Q2Q2/1Q4Q1/Q6Q w - - 0 1",
+    "3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/3Q4/1Q4Q1/4Q3 w - - 0 1",
+  };
+  for (const char* fen : fens) {
+    std::vector<std::string> moves = Listed(fen, false);
+    EXPECT_LE((int)moves.size(), MOVE_LIST_CAPACITY);
+    EXPECT_GT(moves.size(), 128u) << fen;
+  }
+}
+
+// FENs that no game can reach must not break perft or the make/unmake pair.
+TEST(Perft, HostilePositionsRunSafely) {
+  const char* fens[] = {
+    "8/8/8/8/8/8/8/8 w KQkq e3 0 1",
+    "4k3/8/8/8/8/8/8/8 w KQkq d6 0 1",
+    "PPPPPPPP/8/8/8/8/8/8/pppppppp w - - 0 1",
+    "pppppppp/8/8/8/8/8/8/PPPPPPPP b - - 0 1",
+    "kkkk4/8/8/8/8/8/8/KKKK4 w KQkq - 0 1",
+    "R3K2R/8/8/8/8/8/8/r3k2r w KQkq a6 0 1",
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq e3 0 1",
+    "4k3/8/8/8/8/8/8/4K3 w KQkq h6 0 1",
+    "K7/8/8/8/8/8/8/7k b - a3 0 1",
+  };
+  for (const char* fen : fens) {
+    Position* pos = NewPosition();
+    SetFen(pos, fen);
+    PerftNodes(pos, 3);
+    EXPECT_EQ(pos->undo_count, 0) << fen;
+    FreePosition(pos);
+  }
+}
+
+TEST(Perft, KnownTotals) {
+  std::ifstream file(std::string(SORLET_TEST_DATA) + "/perft.txt");
+  ASSERT_TRUE(file.good());
+  // Depths kept moderate so the unit run stays quick; deeper runs are benchmarks.
+  const uint64_t LIMIT = 16000000;
+  std::string line;
+  int ran = 0;
+  while (std::getline(file, line)) {
+    if (line.empty()) continue;
+    std::stringstream parts(line);
+    std::string fen, field;
+    std::getline(parts, fen, ';');
+    Position* pos = NewPosition();
+    SetFen(pos, fen.c_str());
+    while (std::getline(parts, field, ';')) {
+      int depth = 0;
+      unsigned long long expect = 0;
+      ASSERT_EQ(sscanf(field.c_str(), "D%d %llu", &depth, &expect), 2) << field;
+      if (expect > LIMIT) continue;
+      EXPECT_EQ(PerftNodes(pos, depth), expect) << fen << " depth " << depth;
+      ran++;
+    }
+    FreePosition(pos);
+  }
+  EXPECT_GT(ran, 20);
+}

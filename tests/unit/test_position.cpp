@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "board/position.h"
+#include "movegen/movegen.h"
+#include "shell/movelist.h"
+
+namespace {
+
+struct Pos {
+  Position* p = NewPosition();
+  explicit Pos(const char* fen = START_FEN) { SetFen(p, fen); }
+  ~Pos() { FreePosition(p); }
+  Position* operator->() { return p; }
+  std::string Fen() const {
+    char buf[FEN_BUFFER];
+    return GetFen(p, buf);
+  }
+  // Plays a coordinate move that must be among the generated moves.
+  bool Play(const char* text) {
+    Move m = MoveFromCoord(p, text);
+    GenerateAll(p, 1);
+    for (int i = 0; i < moveLists[1].moveCount; i++)
+      if (moveLists[1].entries[i].move == m) return MakeMove(p, m) == 1;
+    return false;
+  }
+};
+
+// Every field the board code keeps, compared as a whole (last_move aside).
+void ExpectSameState(const Position* a, const Position* b) {
+  EXPECT_EQ(0, memcmp(a->bitboards, b->bitboards, sizeof a->bitboards));
+  EXPECT_EQ(0, memcmp(a->board, b->board, sizeof a->board));
+  EXPECT_EQ(0, memcmp(a->count, b->count, sizeof a->count));
+  EXPECT_EQ(a->castling, b->castling);
+  EXPECT_EQ(a->ep, b->ep);
+  EXPECT_EQ(a->fifty, b->fifty);
+  EXPECT_EQ(a->hash, b->hash);
+  EXPECT_EQ(a->king[0], b->king[0]);
+  EXPECT_EQ(a->king[1], b->king[1]);
+  EXPECT_EQ(a->material[0], b->material[0]);
+  EXPECT_EQ(a->material[1], b->material[1]);
+  EXPECT_EQ(a->side, b->side);
+  EXPECT_EQ(a->opp, b->opp);
+  EXPECT_EQ(a->ply, b->ply);
+  EXPECT_EQ(a->undo_count, b->undo_count);
+}
+
+// Invariants between the redundant fields, rebuilt from the board.
+void ExpectConsistent(const Position* pos) {
+  uint64_t hash = 0;
+  int32_t count[14] = {0}, material[2] = {0, 0};
+  for (int s = 0; s < 64; s++) {
+    int p = pos->board[s];
+    for (int q = 0; q < 14; q++) EXPECT_EQ((pos->bitboards[q] >> (63 - s)) & 1, (uint64_t)(p == q));
+    if (p == NOPIECE) continue;
+    hash ^= HASH_KEY[s][p];
+    count[p]++;
+    material[Color(p)] += VALUE[p];
+    EXPECT_TRUE(pos->bitboards[14 + Color(p)] & BB_SINGLE[s]);
+    if (p == WK) {
+      EXPECT_EQ(pos->king[WHITE], s);
+    }
+    if (p == BK) {
+      EXPECT_EQ(pos->king[BLACK], s);
+    }
+  }
+  EXPECT_EQ(pos->bitboards[14] & pos->bitboards[15], 0ULL);
+  EXPECT_EQ(0, memcmp(count, pos->count, sizeof count));
+  EXPECT_EQ(material[0], pos->material[0]);
+  EXPECT_EQ(material[1], pos->material[1]);
+  EXPECT_EQ(pos->opp, 1 - pos->side);
+  // The side term is the parity of moves made since the set-up.
+  EXPECT_EQ(pos->hash ^ ((pos->undo_count & 1) ? SIDE_KEY : 0), hash);
+}
+
+}  // namespace
+
+TEST(HashKeys, GeneratorAndKeyValues) {
+  RandSeed();
+  EXPECT_EQ(Rand32(), 0x4099b181u);
+  RandSeed();
+  uint32_t r[5];
+  for (uint32_t& x : r) x = Rand32();
+  RandSeed();
+  EXPECT_EQ(Rand64(), ((uint64_t)r[1] << 48) ^ ((uint64_t)r[2] << 32) ^ ((uint64_t)r[3] << 16) ^ r[4]);
+  InitHashKeys();
+  EXPECT_EQ(HASH_KEY[0][0], 0x30d54445ULL);
+  EXPECT_EQ(HASH_KEY[0][WP], 0x743cf005fc3a3e47ULL);
+  EXPECT_EQ(HASH_KEY[63][BK], 0xb78a83aaULL);
+  EXPECT_EQ(SIDE_KEY, 0x9b9e09c5ULL);
+  for (int s = 0; s < 64; s++)
+    for (int p = 0; p < 14; p++)
+      if (p != WP && p != BP) {
+        EXPECT_EQ(HASH_KEY[s][p] >> 32, 0ULL);
+      }
+}
+
+TEST(Position, ClearedRecord) {
+  Pos pos;
+  ClearPosition(pos.p);
+  EXPECT_EQ(pos->bitboards[NOPIECE], ~0ULL);
+  EXPECT_EQ(pos->side, WHITE);
+  EXPECT_EQ(pos->opp, BLACK);
+  EXPECT_EQ(pos->ep, 64);
+  EXPECT_EQ(pos->hash, 0ULL);
+}
+
+TEST(Fen, RoundTripsAndFields) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+    {START_FEN, START_FEN},
+    {"8/8/8/8/8/8/8/8 b - - 0 1", "8/8/8/8/8/8/8/8 b - - 0 1"},
+    {"rnbqkbnr/pppppppp", "rnbqkbnr/pppppppp/8/8/8/8/8/8 w - - 0 1"},
+    {"4k3/8/8/8/8/8/8/4K3 x KQkq e3 5 40", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
+    {"4k3/8/8/8/8/8/8/4K3 b - - 0 0", "4k3/8/8/8/8/8/8/4K3 b - - 0 1"},
+    {"4k3/8/8/8/8/8/8/4K3 w - - -7 1", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
+    {"  r3k2r/8/8/8/8/8/8/R3K2R   w  qkQK  -  3  12", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 3 12"},
+    {"r3k2r/8/8/8/8/8/8/R3K2R w K-q - 0 1", "r3k2r/8/8/8/8/8/8/R3K2R w Kq - 0 1"},
+    {"r6r/8/8/8/8/8/8/8 w - - 0 1", "r6r/8/8/8/8/8/8/8 w - - 0 1"},
+    {"rnbqkbnr/pppp1ppp/8/8/4Pp2/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3",
+     "rnbqkbnr/pppp1ppp/8/8/4Pp2/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3"},
+    // Short ranks end at the next slash; junk letters are skipped.
+    {"k7/2x/8/8/8/8/8/7K w - - 0 1", "k7/8/8/8/8/8/8/7K w - - 0 1"},
+  };
+  for (const Case& c : cases) {
+    Pos pos(c.in);
+    EXPECT_EQ(pos.Fen(), c.out) << c.in;
+    ExpectConsistent(pos.p);
+  }
+  Pos start;
+  EXPECT_EQ(start->ply, 0);
+  EXPECT_EQ(start->material[WHITE], 8 * 100 + 2 * 400 + 2 * 415 + 2 * 600 + 1200);
+  EXPECT_EQ(start->count[WP], 8);
+  Pos black("8/8/8/8/8/8/8/8 b - - 0 1");
+  EXPECT_EQ(black->ply, 1);
+  Pos ten("4k3/8/8/8/8/8/8/4K3 b - - 0 10");
+  EXPECT_EQ(ten->ply, 19);
+}
+
+TEST(Fen, ShortTextLeavesPositionAlone) {
+  Pos pos;
+  uint64_t before = pos->hash;
+  EXPECT_EQ(SetFen(pos.p, "8/8"), 0);
+  EXPECT_EQ(SetFen(pos.p, ""), 0);
+  EXPECT_EQ(pos->hash, before);
+  EXPECT_EQ(pos.Fen(), START_FEN);
+}
+
+TEST(Fen, SquareFromText) {
+  EXPECT_EQ(SquareFromText("a8"), 0);
+  EXPECT_EQ(SquareFromText("h1"), 63);
+  EXPECT_EQ(SquareFromText("e3"), 44);
+  for (const char* bad : {"a81", "e9", "i3", "e", "-", "", "E3"}) EXPECT_EQ(SquareFromText(bad), 64) << bad;
+}
+
+// Rights and en-passant squares without the pieces behind them are dropped,
+// so no generated castling or en-passant capture can meet an empty square.
+TEST(Fen, UnsupportedRightsAreDropped) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+    {"4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
+    {"r3k3/8/8/8/8/8/8/4K2R w KQkq - 0 1", "r3k3/8/8/8/8/8/8/4K2R w Kq - 0 1"},
+    {"4k3/8/8/8/8/8/8/R3K2R b KQ - 0 1", "4k3/8/8/8/8/8/8/R3K2R b KQ - 0 1"},
+    {"4k3/8/8/8/8/8/8/R2K3R w KQ - 0 1", "4k3/8/8/8/8/8/8/R2K3R w - - 0 1"},
+    {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1"},
+    {"4k3/8/8/4P3/8/8/8/4K3 w - d6 0 1", "4k3/8/8/4P3/8/8/8/4K3 w - - 0 1"},   // no victim
+    {"4k3/8/8/3pP3/8/8/8/4K3 w - d3 0 1", "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1"},   // wrong rank
+    {"4k3/8/3n4/3pP3/8/8/8/4K3 w - d6 0 1", "4k3/8/3n4/3pP3/8/8/8/4K3 w - - 0 1"},  // occupied
+    {"4k3/8/8/8/3Pp3/8/8/4K3 b - d3 0 1", "4k3/8/8/8/3Pp3/8/8/4K3 b - d3 0 1"},
+    {"4k3/8/8/8/3Pp3/8/8/4K3 w - d3 0 1", "4k3/8/8/8/3Pp3/8/8/4K3 w - - 0 1"},   // wrong side
+  };
+  for (const Case& c : cases) EXPECT_EQ(Pos(c.in).Fen(), c.out) << c.in;
+}
+
+TEST(MakeMove, PlayAndTakeBackRestoresEverything) {
+  // Each line: a position and a move; the move is played, checked, and taken back.
+  struct Case {
+    const char* fen;
+    const char* move;
+  };
+  const Case cases[] = {
+    {START_FEN, "e2e4"},
+    {START_FEN, "g1f3"},
+    {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1"},
+    {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1c1"},
+    {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8g8"},
+    {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8c8"},
+    {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "a1a8"},
+    {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6"},
+    {"4k3/8/8/8/3Pp3/8/8/4K3 b - d3 0 1", "e4d3"},
+    {"4k2r/6P1/8/8/8/8/8/4K3 w - - 0 1", "g7h8q"},
+    {"4k3/8/8/8/8/8/1p6/R3K3 b - - 0 1", "b2a1n"},
+  };
+  for (const Case& c : cases) {
+    Pos pos(c.fen), before(c.fen);
+    ASSERT_TRUE(pos.Play(c.move)) << c.fen << " " << c.move;
+    ExpectConsistent(pos.p);
+    UnmakeMove(pos.p);
+    ExpectSameState(pos.p, before.p);
+  }
+}
+
+TEST(MakeMove, FieldsAfterMoves) {
+  Pos pos;
+  ASSERT_TRUE(pos.Play("e2e4"));
+  EXPECT_EQ(pos->ep, E3);
+  EXPECT_EQ(pos->fifty, 0);
+  EXPECT_EQ(pos->side, BLACK);
+  EXPECT_EQ(pos->ply, 1);
+  EXPECT_EQ(pos->undo_count, 1);
+  ASSERT_TRUE(pos.Play("g8f6"));
+  EXPECT_EQ(pos->ep, 64);
+  EXPECT_EQ(pos->fifty, 1);
+
+  Pos castle("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+  ASSERT_TRUE(castle.Play("e1g1"));
+  EXPECT_EQ(castle->board[G1], WK);
+  EXPECT_EQ(castle->board[F1], WR);
+  EXPECT_EQ(castle->board[H1], NOPIECE);
+  EXPECT_EQ(castle->board[E1], NOPIECE);
+  EXPECT_EQ(castle->king[WHITE], G1);
+  EXPECT_EQ(castle->castling, CASTLED_WK | CASTLE_BK | CASTLE_BQ);
+  UnmakeMove(castle.p);
+  EXPECT_EQ(castle->castling, CASTLE_WK | CASTLE_WQ | CASTLE_BK | CASTLE_BQ);
+
+  Pos rook("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+  ASSERT_TRUE(rook.Play("a1a8"));  // takes the a8 rook: both queen-side rights go
+  EXPECT_EQ(rook->castling, CASTLE_WK | CASTLE_BK);
+  ASSERT_TRUE(rook.Play("e8d7"));
+  ASSERT_TRUE(rook.Play("h1h8"));
+  EXPECT_EQ(rook->castling, 0);
+
+  Pos ep("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");
+  ASSERT_TRUE(ep.Play("e5d6"));
+  EXPECT_EQ(ep->board[D5], NOPIECE);
+  EXPECT_EQ(ep->material[BLACK], 0);
+
+  Pos promo("4k2r/6P1/8/8/8/8/8/4K3 w - - 0 1");
+  ASSERT_TRUE(promo.Play("g7h8q"));
+  EXPECT_EQ(promo->material[WHITE], 1200);
+  EXPECT_EQ(promo->material[BLACK], 0);
+  EXPECT_EQ(promo->count[WQ], 1);
+  EXPECT_EQ(promo->count[WP], 0);
+  EXPECT_EQ(promo->count[BR], 0);
+}
+
+TEST(MakeMove, IllegalMovesAreRefusedUnchanged) {
+  struct Case {
+    const char* fen;
+    Move move;
+  };
+  const Case cases[] = {
+    // A pinned knight.
+    {"4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1", MakeMoveWord(E2, C3, WN, 0, 0)},
+    // Castling out of, through or into check.
+    {"4k3/8/8/8/8/8/8/r3K2R w K - 0 1", MakeMoveWord(E1, G1, WK, 0, 0)},
+    {"4kr2/8/8/8/8/8/8/4K2R w K - 0 1", MakeMoveWord(E1, G1, WK, 0, 0)},
+    {"4k1r1/8/8/8/8/8/8/4K2R w K - 0 1", MakeMoveWord(E1, G1, WK, 0, 0)},
+    {"4r3/8/8/8/8/8/8/4K2R w K - 0 1", MakeMoveWord(E1, G1, WK, 0, 0)},
+    {"3rk3/8/8/8/8/8/8/R3K3 w Q - 0 1", MakeMoveWord(E1, C1, WK, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    Pos pos(c.fen), before(c.fen);
+    EXPECT_EQ(MakeMove(pos.p, c.move), 0) << c.fen;
+    ExpectSameState(pos.p, before.p);
+  }
+  // b1 may be attacked when castling queen side.
+  Pos b1("1r2k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
+  EXPECT_EQ(MakeMove(b1.p, MakeMoveWord(E1, C1, WK, 0, 0)), 1);
+}
+
+TEST(MakeMove, NullMovePair) {
+  Pos pos("rnbqkbnr/pppp1ppp/8/8/4Pp2/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3");
+  Pos before("rnbqkbnr/pppp1ppp/8/8/4Pp2/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3");
+  MakeNullMove(pos.p);
+  EXPECT_EQ(pos->ep, 64);
+  EXPECT_EQ(pos->side, WHITE);
+  EXPECT_EQ(pos->hash, before->hash ^ SIDE_KEY);
+  EXPECT_EQ(pos->last_move, 0u);
+  UnmakeNullMove(pos.p);
+  ExpectSameState(pos.p, before.p);
+  // Take-backs on an empty history do nothing.
+  UnmakeNullMove(pos.p);
+  UnmakeMove(pos.p);
+  ExpectSameState(pos.p, before.p);
+}
+
+TEST(MakeMove, KeysFollowSideTermAndPawns) {
+  // Same pieces and side to move: a Black-to-move FEN has no side term, the
+  // same position reached by a move has one.
+  Pos moved;
+  ASSERT_TRUE(moved.Play("e2e4"));
+  Pos direct("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
+  EXPECT_NE(moved->hash, direct->hash);
+  EXPECT_EQ(moved->hash, direct->hash ^ SIDE_KEY);
+  // Castling rights and en passant are not in the key.
+  EXPECT_EQ(Pos("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1")->hash, Pos("r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1")->hash);
+  // A piece move leaves the pawn half alone.
+  Pos knight;
+  uint64_t high = knight->hash >> 32;
+  ASSERT_TRUE(knight.Play("g1f3"));
+  EXPECT_EQ(knight->hash >> 32, high);
+}
+
+TEST(Repetition, CountsBackToTheLastIrreversibleMove) {
+  Pos pos;
+  EXPECT_EQ(RepetitionCount(pos.p), 1);
+  for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) ASSERT_TRUE(pos.Play(m));
+  EXPECT_EQ(RepetitionCount(pos.p), 2);
+  for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) ASSERT_TRUE(pos.Play(m));
+  EXPECT_EQ(RepetitionCount(pos.p), 3);
+  ASSERT_TRUE(pos.Play("e2e4"));
+  EXPECT_EQ(RepetitionCount(pos.p), 1);
+  // A null move ends the scan too.
+  Pos n;
+  for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) ASSERT_TRUE(n.Play(m));
+  MakeNullMove(n.p);
+  MakeNullMove(n.p);
+  EXPECT_EQ(RepetitionCount(n.p), 1);
+}
+
+TEST(Attacks, DirectAttackersOnly) {
+  Pos start;
+  EXPECT_TRUE(IsAttacked(start.p, F3, WHITE));
+  EXPECT_FALSE(IsAttacked(start.p, F3, BLACK));
+  Bitboard f3 = BB_SINGLE[E2] | BB_SINGLE[G2] | BB_SINGLE[G1];
+  EXPECT_EQ(AttackersOf(start.p, F3, WHITE), f3);
+  Pos blocked("4k3/8/8/8/8/8/P7/R3K3 w - - 0 1");
+  EXPECT_FALSE(IsAttacked(blocked.p, A8, WHITE));
+  Pos open("4k3/8/8/8/8/8/1P6/R3K3 w - - 0 1");
+  EXPECT_TRUE(IsAttacked(open.p, A8, WHITE));
+  Pos battery("4k3/8/8/8/8/8/3R4/3QK3 w - - 0 1");
+  EXPECT_EQ(AttackersOf(battery.p, D8, WHITE), BB_SINGLE[D2]);
+  Pos pawn("4k3/8/8/8/8/8/3p4/4K3 w - - 0 1");
+  EXPECT_TRUE(IsAttacked(pawn.p, C1, BLACK));
+  EXPECT_TRUE(IsAttacked(pawn.p, E1, BLACK));
+  Pos whitePawns("4k3/8/8/8/8/8/8/PPPPKPPP w - - 0 1");
+  for (int s = A1; s <= H1; s++) EXPECT_FALSE(AttackersOf(whitePawns.p, s, WHITE) & whitePawns->bitboards[WP]);
+}
+
+TEST(Notation, CoordinatesBothWays) {
+  char buf[MOVE_BUFFER];
+  EXPECT_STREQ(MoveToCoord(MakeMoveWord(E2, E4, WP, 0, 0), buf), "e2e4");
+  EXPECT_STREQ(MoveToCoord(MakeMoveWord(G7, H8, WP, BR, WQ), buf), "g7h8q");
+  EXPECT_STREQ(MoveToCoord(MakeMoveWord(B2, A1, BP, 0, BN), buf), "b2a1n");
+  Pos start;
+  EXPECT_EQ(MoveFromCoord(start.p, "e2e4"), MakeMoveWord(E2, E4, WP, 0, 0));
+  EXPECT_EQ(MoveFromCoord(start.p, "e2e5"), MakeMoveWord(E2, E5, WP, 0, 0));
+  EXPECT_EQ(MoveFromCoord(start.p, "e2e4q"), MakeMoveWord(E2, E4, WP, 0, WQ));
+  Pos castle("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+  EXPECT_EQ(MoveFromCoord(castle.p, "e1g1"), MakeMoveWord(E1, G1, WK, 0, 0));
+  for (const char* bad : {"e3e4", "e2e4Q", "e2e4x", "e2", "e2e4e5", "", "i2e4", "e2e9"})
+    EXPECT_EQ(MoveFromCoord(start.p, bad), 0u) << bad;
+  Pos ep("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");
+  EXPECT_EQ(MoveFromCoord(ep.p, "e5d6"), MakeMoveWord(E5, D6, WP, BP, 0));
+}
+
+TEST(Notation, MirrorSwapsColoursAndRanks) {
+  Pos start;
+  MirrorPosition(start.p);
+  EXPECT_EQ(start.Fen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1");
+  ExpectConsistent(start.p);
+  const char* fen = "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R3K2R w KQ - 3 10";
+  Pos twice(fen);
+  MirrorPosition(twice.p);
+  EXPECT_EQ(twice.Fen(), "r3k2r/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 b kq - 3 10");
+  MirrorPosition(twice.p);
+  EXPECT_EQ(twice.Fen(), fen);
+  Pos castled("4k3/8/8/8/8/8/8/5RK1 w - - 0 1");
+  castled->castling = CASTLED_WK;
+  MirrorPosition(castled.p);
+  EXPECT_EQ(castled->king[BLACK], G8);
+  EXPECT_EQ(castled->castling, CASTLED_BK);
+  Pos ep("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");
+  MirrorPosition(ep.p);
+  EXPECT_EQ(ep->ep, D3);
+}
