@@ -5,6 +5,7 @@
 #include "board/position.h"
 #include "frontend/command.h"
 #include "frontend/state.h"
+#include "search/tt.h"
 #include "shell/utils.h"
 
 int main(int argc, char** argv) {
@@ -33,7 +34,12 @@ int main(int argc, char** argv) {
   // 6. Zobrist keys.
   InitHashKeys();
   // 7-8. Hash tables at their default size, then the requested size.
-  (void)requestedHash;
+  AllocHash();
+  if (requestedHash != 0) {
+    Out("resize hash:\n");
+    // A negative size asks for the smallest tables.
+    ResizeHash(requestedHash < 1 ? 1 : requestedHash);
+  }
   // 9.
   Out("\n");
   // 10. The game position.

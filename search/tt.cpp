@@ -1,0 +1,168 @@
+#include "search/tt.h"
+
+#include <cstdlib>
+
+#include "board/position.h"
+#include "eval/pawns.h"
+#include "frontend/state.h"
+#include "shell/utils.h"
+
+HashEntry* hashTable = nullptr;
+int32_t hashEntries = 0;
+PawnEntry* pawnTable = nullptr;
+int32_t pawnEntries = 0;
+uint8_t hashAge = 0;
+
+static int32_t hashMegabytes = 0;
+
+// Last resort when the heap gives nothing, not even the previous size:
+// the smallest tables, so the engine always has somewhere to look.
+static HashEntry spareHash[HASH_MIN_ENTRIES];
+static PawnEntry sparePawns[PAWN_MIN_ENTRIES];
+
+int32_t HashEntriesFor(int32_t megabytes) {
+  double n = megabytes * 0.95 * 1048576.0 / 24.0;
+  return n > 2147483647.0 ? 0 : (int32_t)n;
+}
+
+int32_t PawnEntriesFor(int32_t megabytes) {
+  double n = megabytes * 0.05 * 1048576.0 / 168.0;
+  return n > 2147483647.0 ? 0 : (int32_t)n;
+}
+
+static void PrintSizes(const char* name, int32_t entries, int cost) {
+  if (uciMode) return;
+  OutF("%s hash: %8ld nodes = ", name, (long)entries);
+  OutF("%.2lf MB\n", (double)entries * cost / 1048576.0);
+}
+
+static void ReleaseTables() {
+  if (hashTable != spareHash) free(hashTable);
+  if (pawnTable != sparePawns) free(pawnTable);
+  hashTable = nullptr;
+  pawnTable = nullptr;
+}
+
+// Obtains both tables zero-filled for a size; on failure nothing is kept.
+static bool ObtainTables(int32_t megabytes) {
+  int32_t nh = HashEntriesFor(megabytes), np = PawnEntriesFor(megabytes);
+  if (nh <= 0 || np <= 0) return false;
+  HashEntry* h = (HashEntry*)calloc((size_t)nh, sizeof(HashEntry));
+  PawnEntry* p = h ? (PawnEntry*)calloc((size_t)np, sizeof(PawnEntry)) : nullptr;
+  if (!p) {
+    free(h);
+    return false;
+  }
+  hashTable = h;
+  hashEntries = nh;
+  pawnTable = p;
+  pawnEntries = np;
+  hashMegabytes = megabytes;
+  return true;
+}
+
+static void UseSpareTables() {
+  for (HashEntry& e : spareHash) e = HashEntry();
+  for (PawnEntry& e : sparePawns) e = PawnEntry();
+  hashTable = spareHash;
+  hashEntries = HASH_MIN_ENTRIES;
+  pawnTable = sparePawns;
+  pawnEntries = PAWN_MIN_ENTRIES;
+  hashMegabytes = 1;
+}
+
+// The pawnless structure has key 0 and maps to slot 0: a preset key 1 there
+// keeps a zero-filled slot from passing for a computed one.
+static void FinishTables() {
+  PrintSizes("main", hashEntries, 24);
+  PrintSizes("pawn", pawnEntries, 168);
+  pawnTable[0].key = 1;
+}
+
+void AllocHash() {
+  ReleaseTables();
+  if (!ObtainTables(32)) {
+    Out(uciMode ? "info string hash: not enough memory for 32 MB, using 1 MB\n"
+                : "hash: not enough memory for 32 MB, using 1 MB\n");
+    UseSpareTables();
+  }
+  FinishTables();
+}
+
+// Sizes below the smallest are raised to it; when the memory cannot be had,
+// the previous size is taken again (or the smallest, failing that).
+void ResizeHash(int32_t megabytes) {
+  if (megabytes < 1) megabytes = 1;
+  int32_t previous = hashMegabytes > 0 ? hashMegabytes : 1;
+  ReleaseTables();
+  if (!ObtainTables(megabytes)) {
+    bool back = previous != megabytes && ObtainTables(previous);
+    if (!back) UseSpareTables();
+    OutF("%shash: not enough memory for %d MB, using %d MB\n", uciMode ? "info string " : "",
+         (int)megabytes, (int)hashMegabytes);
+  }
+  FinishTables();
+}
+
+int32_t HashMegabytes() { return hashMegabytes; }
+
+static inline HashEntry* SlotOf(const Position* pos) {
+  return &hashTable[pos->hash % (uint64_t)hashEntries];
+}
+
+bool ProbeHash(const Position* pos, int depth, int alpha, int beta, int ply,
+               Move* move, int* flags, int* score) {
+  const HashEntry* e = SlotOf(pos);
+  if (e->lock != (uint32_t)pos->hash) {
+    *move = 0;
+    *flags = 0;
+    return false;
+  }
+  *move = e->move;
+  *flags = e->flags;
+  if (e->depth < depth) return false;
+  int s = e->score;
+  switch (e->bound) {
+    case HASH_EXACT:
+      // Mates were stored as seen from the slot's position; make them count from the root again.
+      if (s > HASH_MATE_BOUND) s -= ply;
+      else if (s < -HASH_MATE_BOUND) s += ply;
+      *score = s;
+      return true;
+    case HASH_ALPHA:
+      if (s <= alpha) {
+        *score = alpha;
+        return true;
+      }
+      return false;
+    case HASH_BETA:
+      if (s >= beta) {
+        *score = beta;
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+const HashEntry* ReadHash(const Position* pos) {
+  const HashEntry* e = SlotOf(pos);
+  return e->lock == (uint32_t)pos->hash ? e : nullptr;
+}
+
+void StoreHash(const Position* pos, int depth, int score, int ply, int flags,
+               Move move, int bound) {
+  HashEntry* e = SlotOf(pos);
+  // A deeper result of this generation is worth more than the new one.
+  if (e->age == hashAge && e->depth > depth) return;
+  if (score > HASH_MATE_BOUND) score += ply;
+  else if (score < -HASH_MATE_BOUND) score -= ply;
+  e->age = hashAge;
+  e->depth = (int16_t)depth;
+  e->score = score;
+  e->flags = (uint8_t)flags;
+  e->lock = (uint32_t)pos->hash;
+  e->move = move;
+  e->bound = (uint8_t)bound;
+}

@@ -1,0 +1,177 @@
+// Main hash: sizing and its size lines, mate-score storage, replacement.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/position.h"
+#include "eval/pawns.h"
+#include "frontend/state.h"
+#include "search/tt.h"
+
+namespace {
+
+std::string Resize(int megabytes) {
+  testing::internal::CaptureStdout();
+  ResizeHash(megabytes);
+  return testing::internal::GetCapturedStdout();
+}
+
+struct HashTest : testing::Test {
+  Position* pos = nullptr;
+  void SetUp() override {
+    uciMode = false;
+    if (!hashTable) AllocHash();
+    pos = NewPosition();
+    ClearPosition(pos);
+    pos->hash = 0x123456789ABCDEF0ULL;
+  }
+  void TearDown() override {
+    FreePosition(pos);
+    uciMode = false;
+  }
+};
+
+TEST_F(HashTest, SizesAndLines) {
+  struct {
+    int mb;
+    int32_t main, pawn;
+    const char* lines;
+  } cases[] = {
+    {1, 41506, 312,
+     "main hash:    41506 nodes = 0.95 MB\npawn hash:      312 nodes = 0.05 MB\n"},
+    {32, 1328196, 9986,
+     "main hash:  1328196 nodes = 30.40 MB\npawn hash:     9986 nodes = 1.60 MB\n"},
+    {1024, 42502280, 319566,
+     "main hash: 42502280 nodes = 972.80 MB\npawn hash:   319566 nodes = 51.20 MB\n"},
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(Resize(c.mb), c.lines) << c.mb;
+    EXPECT_EQ(hashEntries, c.main) << c.mb;
+    EXPECT_EQ(pawnEntries, c.pawn) << c.mb;
+    EXPECT_EQ(HashMegabytes(), c.mb);
+    // Fresh tables: zero slots, and the pawnless structure cannot match slot 0.
+    EXPECT_EQ(hashTable[hashEntries - 1].lock, 0u);
+    EXPECT_EQ(hashTable[hashEntries - 1].bound, 0);
+    EXPECT_EQ(pawnTable[0].key, 1u);
+    EXPECT_EQ(pawnTable[pawnEntries - 1].key, 0u);
+  }
+  uciMode = true;
+  EXPECT_EQ(Resize(32), "");
+  EXPECT_EQ(hashEntries, 1328196);
+}
+
+TEST_F(HashTest, UnusableSizesNeverGiveEmptyTables) {
+  Resize(32);
+  for (int mb : {0, -1, -2147483647 - 1}) {
+    Resize(mb);
+    EXPECT_EQ(hashEntries, HASH_MIN_ENTRIES) << mb;
+    EXPECT_EQ(pawnEntries, PAWN_MIN_ENTRIES) << mb;
+  }
+  // Far beyond what can be counted or had: the previous size stays, said once.
+  Resize(32);
+  for (int mb : {2147483647, 1 << 20}) {
+    std::string out = Resize(mb);
+    EXPECT_EQ(out, "hash: not enough memory for " + std::to_string(mb) +
+                       " MB, using 32 MB\n"
+                       "main hash:  1328196 nodes = 30.40 MB\npawn hash:     9986 nodes = 1.60 MB\n");
+    EXPECT_EQ(hashEntries, 1328196);
+    EXPECT_EQ(pawnTable[0].key, 1u);
+  }
+  StoreHash(pos, 16, 7, 0, 0, 0x1234, HASH_EXACT);
+  ASSERT_NE(ReadHash(pos), nullptr);
+  uciMode = true;
+  EXPECT_EQ(Resize(1 << 20), "info string hash: not enough memory for 1048576 MB, using 32 MB\n");
+}
+
+TEST_F(HashTest, MateScoresCountFromTheSlot) {
+  Move m;
+  int flags, score;
+  hashAge = 3;
+  StoreHash(pos, 32, 32760, 5, FLAG_MATE_THREAT, 0x1234, HASH_EXACT);
+  const HashEntry* e = ReadHash(pos);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->score, 32765);
+  ASSERT_TRUE(ProbeHash(pos, 32, -50000, 50000, 9, &m, &flags, &score));
+  EXPECT_EQ(score, 32756);
+  EXPECT_EQ(m, 0x1234u);
+  EXPECT_EQ(flags, FLAG_MATE_THREAT);
+
+  hashAge++;
+  StoreHash(pos, 32, -32760, 5, 0, 0, HASH_EXACT);
+  EXPECT_EQ(ReadHash(pos)->score, -32765);
+  ASSERT_TRUE(ProbeHash(pos, 32, -50000, 50000, 9, &m, &flags, &score));
+  EXPECT_EQ(score, -32756);
+
+  // Just inside the mate range, and ordinary scores, unchanged.
+  hashAge++;
+  StoreHash(pos, 32, 32717, 5, 0, 0, HASH_EXACT);
+  EXPECT_EQ(ReadHash(pos)->score, 32717);
+  hashAge++;
+  StoreHash(pos, 32, 32718, 5, 0, 0, HASH_EXACT);
+  EXPECT_EQ(ReadHash(pos)->score, 32723);
+
+  // Bounds are compared as stored, without the ply adjustment.
+  hashAge++;
+  StoreHash(pos, 32, 32760, 0, 0, 0, HASH_BETA);
+  EXPECT_TRUE(ProbeHash(pos, 32, 32700, 32752, 9, &m, &flags, &score));
+  EXPECT_EQ(score, 32752);
+  EXPECT_FALSE(ProbeHash(pos, 32, 32700, 32761, 9, &m, &flags, &score));
+  hashAge++;
+  StoreHash(pos, 32, -32760, 0, 0, 0, HASH_ALPHA);
+  EXPECT_TRUE(ProbeHash(pos, 32, -32752, 0, 9, &m, &flags, &score));
+  EXPECT_EQ(score, -32752);
+  EXPECT_FALSE(ProbeHash(pos, 32, -32761, 0, 9, &m, &flags, &score));
+}
+
+TEST_F(HashTest, ProbeDepthAndLock) {
+  Move m;
+  int flags, score;
+  hashAge = 10;
+  StoreHash(pos, 48, 100, 0, FLAG_SINGLE_REPLY, 0x777, HASH_EXACT);
+  // Too shallow: the move and flags still come back, no score.
+  EXPECT_FALSE(ProbeHash(pos, 64, -50000, 50000, 0, &m, &flags, &score));
+  EXPECT_EQ(m, 0x777u);
+  EXPECT_EQ(flags, FLAG_SINGLE_REPLY);
+  EXPECT_TRUE(ProbeHash(pos, 48, -50000, 50000, 0, &m, &flags, &score));
+  EXPECT_EQ(score, 100);
+  // Same slot, other lock: a miss.
+  Position* other = NewPosition();
+  ClearPosition(other);
+  other->hash = pos->hash + (uint64_t)hashEntries;
+  EXPECT_FALSE(ProbeHash(other, 0, -50000, 50000, 0, &m, &flags, &score));
+  EXPECT_EQ(m, 0u);
+  EXPECT_EQ(flags, 0);
+  EXPECT_EQ(ReadHash(other), nullptr);
+  FreePosition(other);
+  // Within the window, bounds do not end the node.
+  hashAge++;
+  StoreHash(pos, 16, 100, 0, 0, 0, HASH_ALPHA);
+  EXPECT_FALSE(ProbeHash(pos, 16, 99, 200, 0, &m, &flags, &score));
+  EXPECT_TRUE(ProbeHash(pos, 16, 100, 200, 0, &m, &flags, &score));
+  EXPECT_EQ(score, 100);
+}
+
+TEST_F(HashTest, ReplacementByAgeAndDepth) {
+  hashAge = 200;
+  StoreHash(pos, 64, 1, 0, 0, 0, HASH_EXACT);
+  StoreHash(pos, 48, 2, 0, 0, 0, HASH_EXACT);
+  EXPECT_EQ(ReadHash(pos)->score, 1) << "shallower store of the same generation";
+  StoreHash(pos, 64, 3, 0, 0, 0, HASH_EXACT);
+  EXPECT_EQ(ReadHash(pos)->score, 3) << "equal depth overwrites";
+  hashAge++;
+  StoreHash(pos, -16, 4, 0, 0, 0, HASH_BETA);
+  EXPECT_EQ(ReadHash(pos)->score, 4) << "an older generation always yields";
+  EXPECT_EQ(ReadHash(pos)->depth, -16);
+  EXPECT_EQ(ReadHash(pos)->age, 201);
+  // 256 generations later the slot looks current again: depth decides.
+  hashAge = 201;
+  StoreHash(pos, 32, 5, 0, 0, 0, HASH_EXACT);
+  for (int i = 0; i < 256; i++) hashAge++;
+  StoreHash(pos, 16, 6, 0, 0, 0, HASH_EXACT);
+  EXPECT_EQ(ReadHash(pos)->score, 5);
+  hashAge++;
+  StoreHash(pos, 16, 6, 0, 0, 0, HASH_EXACT);
+  EXPECT_EQ(ReadHash(pos)->score, 6);
+}
+
+}  // namespace
