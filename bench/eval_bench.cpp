@@ -1,0 +1,71 @@
+// Evaluations per second over the symmetry fixture, with the pawn cache warm
+// (every structure already cached) and cold (every probe misses).
+// Usage: eval_bench [fen-file] [rounds]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "board/position.h"
+#include "eval/eval.h"
+#include "eval/pawns.h"
+#include "frontend/state.h"
+#include "search/tt.h"
+
+static double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+int main(int argc, char** argv) {
+  std::string file = argc > 1 ? argv[1]
+                              : std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) +
+                                    "/../tests/data/mirror.fen";
+  int rounds = argc > 2 ? atoi(argv[2]) : 2000;
+  if (rounds < 1) rounds = 1;
+  InitBitboards();
+  InitHashKeys();
+  uciMode = true;
+  AllocHash();
+
+  std::vector<Position*> positions;
+  FILE* f = fopen(file.c_str(), "r");
+  if (!f) {
+    printf("Can't open file: %s\n", file.c_str());
+    return 1;
+  }
+  char line[4096];
+  while (fgets(line, sizeof line, f)) {
+    Position* pos = NewPosition();
+    if (SetFen(pos, line)) positions.push_back(pos);
+    else FreePosition(pos);
+  }
+  fclose(f);
+  if (positions.empty()) return 1;
+
+  long long sum = 0;
+  for (Position* pos : positions) sum += Evaluate(pos, -50000, 50000);
+
+  auto start = std::chrono::steady_clock::now();
+  for (int r = 0; r < rounds; r++)
+    for (Position* pos : positions) sum += Evaluate(pos, -50000, 50000);
+  double warm = Seconds(start);
+
+  // Spoil the key of each position's slot first so that every probe refills it.
+  start = std::chrono::steady_clock::now();
+  for (int r = 0; r < rounds; r++)
+    for (Position* pos : positions) {
+      uint32_t key = (uint32_t)(pos->hash >> 32);
+      pawnTable[key % (uint32_t)pawnEntries].key = key + 1;
+      sum += Evaluate(pos, -50000, 50000);
+    }
+  double cold = Seconds(start);
+
+  double n = (double)rounds * positions.size();
+  printf("positions %zu, rounds %d, checksum %lld\n", positions.size(), rounds, sum);
+  printf("warm pawn cache: %.0f evaluations/s (%.1f ns each)\n", n / warm, warm / n * 1e9);
+  printf("cold pawn cache: %.0f evaluations/s (%.1f ns each)\n", n / cold, cold / n * 1e9);
+  for (Position* pos : positions) FreePosition(pos);
+  return 0;
+}
