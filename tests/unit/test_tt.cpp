@@ -3,6 +3,10 @@
 
 #include <string>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "board/position.h"
 #include "eval/pawns.h"
 #include "frontend/state.h"
@@ -81,6 +85,47 @@ TEST_F(HashTest, UnusableSizesNeverGiveEmptyTables) {
   ASSERT_NE(ReadHash(pos), nullptr);
   uciMode = true;
   EXPECT_EQ(Resize(1 << 20), "info string hash: not enough memory for 1048576 MB, using 32 MB\n");
+}
+
+// The heap refusing a size that can be counted: run in a child process whose
+// address space is capped a little above what it already uses.
+TEST_F(HashTest, MemoryRefusedKeepsThePreviousSize) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs an uncapped address space";
+#endif
+  Resize(32);
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  fflush(stdout);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(out[1], 1);
+    long pages = 0;
+    FILE* statm = fopen("/proc/self/statm", "r");
+    if (!statm || fscanf(statm, "%ld", &pages) != 1) _exit(2);
+    fclose(statm);
+    rlim_t cap = (rlim_t)pages * sysconf(_SC_PAGESIZE) + (256u << 20);
+    struct rlimit limit = {cap, cap};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
+    ResizeHash(1024);
+    StoreHash(pos, 16, 9, 0, 0, 0x55, HASH_EXACT);
+    bool ok = hashEntries == 1328196 && pawnEntries == 9986 && pawnTable[0].key == 1 &&
+              ReadHash(pos) && ReadHash(pos)->move == 0x55;
+    fflush(stdout);
+    _exit(ok ? 0 : 1);
+  }
+  close(out[1]);
+  std::string text;
+  char buf[256];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, (size_t)n);
+  close(out[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(text, "hash: not enough memory for 1024 MB, using 32 MB\n"
+                  "main hash:  1328196 nodes = 30.40 MB\npawn hash:     9986 nodes = 1.60 MB\n");
 }
 
 TEST_F(HashTest, MateScoresCountFromTheSlot) {
