@@ -37,23 +37,37 @@ void RemovePiece(Position* pos, int f) {
   pos->hash ^= HASH_KEY[f][p];
 }
 
+// Moves piece p from f to the empty square t: RemovePiece and PutPiece in one
+// pass, since every field they touch toggles.
+static inline void ShiftPiece(Position* pos, int f, int t, int p) {
+  assert(pos->board[f] == p);
+  assert(pos->board[t] == NOPIECE);
+  const Bitboard ft = BB_SINGLE[f] | BB_SINGLE[t];
+  pos->board[f] = NOPIECE;
+  pos->board[t] = (uint8_t)p;
+  pos->bitboards[p] ^= ft;
+  pos->bitboards[NOPIECE] ^= ft;
+  pos->bitboards[14 + Color(p)] ^= ft;
+  pos->hash ^= HASH_KEY[f][p] ^ HASH_KEY[t][p];
+}
+
 // Pawn move of colour c (pawn code pc); dir is the forward step.
 static inline void MovePawn(Position* pos, int from, int to, int pc, int captured,
                             int promotion, int c, int dir) {
   pos->fifty = 0;
-  RemovePiece(pos, from);
   if (to == pos->ep) {
     RemovePiece(pos, to - dir);
-    PutPiece(pos, to, pc);
+    ShiftPiece(pos, from, to, pc);
   } else {
     if (captured) RemovePiece(pos, to);
     if (promotion) {
+      RemovePiece(pos, from);
       PutPiece(pos, to, promotion);
       pos->material[c] += VALUE[promotion] - VALUE[pc];
       pos->count[promotion] += 1;
       pos->count[pc] -= 1;
     } else {
-      PutPiece(pos, to, pc);
+      ShiftPiece(pos, from, to, pc);
     }
   }
   pos->ep = (to - from == 2 * dir) ? (uint8_t)(from + dir) : 64;
@@ -70,28 +84,31 @@ static inline bool MoveKing(Position* pos, int from, int to, int captured, int c
   bool illegal = false;
   pos->fifty += 1;
   pos->ep = 64;
-  RemovePiece(pos, from);
   if (captured) {
     pos->fifty = 0;
     RemovePiece(pos, to);
-  } else if (from == home) {
+  } else if (from == home && (to == home + 2 || to == home - 2)) {
+    RemovePiece(pos, from);
     if (to == home + 2) {
       RemovePiece(pos, home + 3);
       PutPiece(pos, home + 1, rc);
       pos->castling |= c == WHITE ? CASTLED_WK : CASTLED_BK;
       illegal = IsAttacked(pos, home, enemy) || IsAttacked(pos, home + 1, enemy) ||
                 IsAttacked(pos, home + 2, enemy);
-    } else if (to == home - 2) {
+    } else {
       RemovePiece(pos, home - 4);
       PutPiece(pos, home - 1, rc);
       pos->castling |= c == WHITE ? CASTLED_WQ : CASTLED_BQ;
       illegal = IsAttacked(pos, home, enemy) || IsAttacked(pos, home - 1, enemy) ||
                 IsAttacked(pos, home - 2, enemy);
     }
+    PutPiece(pos, to, kc);
+    pos->king[c] = (uint8_t)to;
+    return illegal;
   }
-  PutPiece(pos, to, kc);
+  ShiftPiece(pos, from, to, kc);
   pos->king[c] = (uint8_t)to;
-  return illegal;
+  return false;
 }
 
 int MakeMove(Position* pos, Move m) {
@@ -124,12 +141,11 @@ int MakeMove(Position* pos, Move m) {
     case WN: case BN: case WB: case BB: case WR: case BR: case WQ: case BQ:
       pos->fifty += 1;
       pos->ep = 64;
-      RemovePiece(pos, from);
       if (captured) {
         pos->fifty = 0;
         RemovePiece(pos, to);
       }
-      PutPiece(pos, to, piece);
+      ShiftPiece(pos, from, to, piece);
       break;
     default:
       assert(0);
@@ -213,8 +229,12 @@ void UnmakeMove(Position* pos) {
       }
       break;
   }
-  RemovePiece(pos, to);
-  PutPiece(pos, from, piece);
+  if (promotion) {
+    RemovePiece(pos, to);
+    PutPiece(pos, from, piece);
+  } else {
+    ShiftPiece(pos, to, from, piece);
+  }
   if (captured) PutPiece(pos, to, captured);
 }
 
