@@ -1,0 +1,265 @@
+#!/usr/bin/env python3
+"""Plays Sorlet against fairymax under the real xboard program.
+
+  match.py --protocol xboard ENGINE   xboard talks to Sorlet directly
+  match.py --protocol uci ENGINE      xboard -> polyglot -> Sorlet (UCI)
+
+xboard runs headless (-noGUI) on a private Xvfb display. Every process started
+here lives in a process group of its own and is killed by group when the
+match ends or its time bound runs out. Prints wins/draws/losses for Sorlet,
+the PGN path and any abnormal game ending; exits 0 only when all games were
+played to a regular end with no fault on Sorlet's side.
+"""
+import argparse
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SCRIPTS = os.path.dirname(os.path.abspath(__file__))
+GAME_PATH = "/usr/games"
+ENGINE_NAME = "Sorlet"
+OPPONENT_NAME = "Fairy-Max"
+
+# Words in xboard's game-end comment that mean the game did not end on the board.
+FAULT_WORDS = ("time", "flag", "illegal", "exit", "crash", "unexpected",
+               "false", "stall", "disconnect", "forfeit", "abort")
+
+
+def Tool(name, path):
+    return shutil.which(name, path=path)
+
+
+def MissingTools(protocol, path):
+    needed = [("xboard", "xboard"), ("Xvfb", "xvfb"), ("fairymax", "fairymax")]
+    if protocol == "uci":
+        needed.append(("polyglot", "polyglot"))
+    return [pkg for prog, pkg in needed if Tool(prog, path) is None]
+
+
+def StartXvfb(workdir, env):
+    """Starts a private X server; returns (process, display name)."""
+    rfd, wfd = os.pipe()
+    log = open(os.path.join(workdir, "xvfb.log"), "w")
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-nolisten", "tcp",
+                             "-screen", "0", "640x480x24"],
+                            pass_fds=(wfd,), stdout=log, stderr=log, env=env,
+                            start_new_session=True)
+    os.close(wfd)
+    number = b""
+    deadline = time.monotonic() + 20
+    while not number.endswith(b"\n") and time.monotonic() < deadline:
+        ready, _, _ = select.select([rfd], [], [], 0.5)
+        if ready:
+            chunk = os.read(rfd, 64)
+            if not chunk:
+                break
+            number += chunk
+    os.close(rfd)
+    if not number.strip().isdigit():
+        KillGroup(proc)
+        return None, None
+    return proc, ":" + number.strip().decode()
+
+
+def KillGroup(proc):
+    """Ends a process group this script started, first politely."""
+    if proc is None:
+        return
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.killpg(proc.pid, sig)
+        except ProcessLookupError:
+            return
+        try:
+            proc.wait(timeout=3)
+            return
+        except subprocess.TimeoutExpired:
+            pass
+
+
+def ParsePgn(path):
+    """Returns one record per game: white, black, result, closing comment."""
+    games = []
+    if not os.path.exists(path):
+        return games
+    text = open(path, errors="replace").read()
+    for chunk in re.split(r"\n(?=\[Event )", text):
+        if "[Event " not in chunk:
+            continue
+        tags = dict(re.findall(r'^\[(\w+) "(.*)"\]\s*$', chunk, re.M))
+        body = re.sub(r"^\[.*\]\s*$", "", chunk, flags=re.M)
+        comments = re.findall(r"\{([^}]*)\}", body)
+        tail = body.strip().split()[-1] if body.strip() else ""
+        moves = re.sub(r"\{[^}]*\}", " ", body)
+        moves = re.findall(r"\d+\.", moves)
+        games.append({"white": tags.get("White", "?"),
+                      "black": tags.get("Black", "?"),
+                      "result": tags.get("Result", tail or "*"),
+                      "ending": comments[-1].strip() if comments else "",
+                      "moves": len(moves)})
+    return games
+
+
+def ScoreGame(game):
+    """Result for Sorlet: 'W', 'D', 'L' or '*' (unfinished)."""
+    result = game["result"]
+    if result == "1/2-1/2":
+        return "D"
+    if result not in ("1-0", "0-1"):
+        return "*"
+    sorlet_white = game["white"] == ENGINE_NAME
+    return "W" if (result == "1-0") == sorlet_white else "L"
+
+
+def ScanDebug(path):
+    """Engine-side troubles seen in xboard's transcript of the match."""
+    notes = []
+    unknown = {}
+    if not os.path.exists(path):
+        return notes, unknown
+    for line in open(path, errors="replace"):
+        m = re.match(r"\d+ <first : (.*)", line.rstrip("\n"))
+        if not m:
+            if "exited unexpectedly" in line or "Illegal move" in line:
+                notes.append(line.strip())
+            continue
+        said = m.group(1)
+        if said.startswith("Unknown command: "):
+            word = said[len("Unknown command: "):].split(" ")[0]
+            unknown[word] = unknown.get(word, 0) + 1
+        elif said.startswith("Incorrect move") or said.startswith("Illegal move") \
+                or said.startswith("Error") or re.match(r"(best)?move 0000", said):
+            notes.append(line.strip())
+    return notes, unknown
+
+
+def Main():
+    ap = argparse.ArgumentParser(description=__doc__,
+                                 formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("engine", help="path of the sorlet binary")
+    ap.add_argument("--protocol", choices=("xboard", "uci"), required=True)
+    ap.add_argument("--games", type=int, default=20)
+    ap.add_argument("--tc", default="0:10", help="xboard -tc, minutes:seconds per game")
+    ap.add_argument("--inc", type=int, default=1,
+                    help="increment in whole seconds (polyglot drops fractions)")
+    ap.add_argument("--odds", type=int, default=1,
+                    help="fairymax gets the time divided by this factor")
+    ap.add_argument("--draw-after", type=int, default=0,
+                    help="xboard adjudicates a draw after this many moves (0 = never)")
+    ap.add_argument("--timeout", type=int, default=0,
+                    help="bound of the whole match in seconds (0 = from the time control)")
+    ap.add_argument("--out", help="directory for PGN and logs (default: a new temp dir)")
+    args = ap.parse_args()
+
+    engine = os.path.abspath(args.engine)
+    if not os.access(engine, os.X_OK):
+        print(f"match: engine not executable: {engine}")
+        return 2
+    path = GAME_PATH + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")
+    missing = MissingTools(args.protocol, path)
+    if missing:
+        print("match: missing programs; install the Debian packages: " + " ".join(missing))
+        return 2
+
+    out = os.path.abspath(args.out) if args.out else tempfile.mkdtemp(prefix="sorlet-match-")
+    home = os.path.join(out, "home")
+    enginedir = os.path.join(out, "engine")
+    for d in (out, home, enginedir):
+        os.makedirs(d, exist_ok=True)
+    pgn = os.path.join(out, "games.pgn")
+    debug = os.path.join(out, "xboard.debug")
+    for stale in (pgn, debug):
+        if os.path.exists(stale):
+            os.remove(stale)
+
+    env = dict(os.environ, PATH=path, HOME=home)
+    env.pop("XAUTHORITY", None)
+    xvfb, display = StartXvfb(out, env)
+    if xvfb is None:
+        print("match: Xvfb did not start (see " + os.path.join(out, "xvfb.log") + ")")
+        return 2
+    env["DISPLAY"] = display
+
+    if args.protocol == "xboard":
+        first = f"{engine} -log"
+    else:
+        polylog = os.path.join(out, "polyglot.log")
+        first = f"polyglot -noini -log true -lf {polylog} -ec {engine} -ed {enginedir}"
+    cmd = ["xboard", "-noGUI", "-xexit", "-saveSettingsOnExit", "false",
+           "-soundProgram", "", "-autoCallFlag", "true",
+           "-mg", str(args.games), "-tc", args.tc, "-inc", str(args.inc),
+           "-fcp", first, "-fd", enginedir, "-fn", ENGINE_NAME,
+           "-scp", os.path.join(SCRIPTS, "fairymax_filter.py"), "-sd", enginedir,
+           "-sn", OPPONENT_NAME,
+           "-sgf", pgn, "-pgnExtendedInfo", "true",
+           "-debug", "-nameOfDebugFile", debug]
+    if args.odds > 1:
+        cmd += ["-secondTimeOdds", str(args.odds)]
+    if args.draw_after > 0:
+        cmd += ["-adjudicateDrawMoves", str(args.draw_after)]
+
+    # A game lasts at most both clocks plus the increments of a long game.
+    minutes, _, seconds = args.tc.partition(":")
+    base = int(minutes) * 60 + int(seconds or 0)
+    bound = args.timeout or args.games * (2 * base + 2 * 150 * args.inc + 30) + 60
+
+    print(f"match: {args.games} games {ENGINE_NAME} ({args.protocol}) vs {OPPONENT_NAME}, "
+          f"tc {args.tc}+{args.inc}, bound {bound} s, output in {out}", flush=True)
+    started = time.monotonic()
+    timed_out = False
+    with open(os.path.join(out, "xboard.out"), "w") as xout:
+        proc = subprocess.Popen(cmd, cwd=out, env=env, stdin=subprocess.DEVNULL,
+                                stdout=xout, stderr=subprocess.STDOUT,
+                                start_new_session=True)
+        try:
+            proc.wait(timeout=bound)
+        except subprocess.TimeoutExpired:
+            timed_out = True
+        KillGroup(proc)
+    KillGroup(xvfb)
+    elapsed = time.monotonic() - started
+
+    games = ParsePgn(pgn)
+    tally = {"W": 0, "D": 0, "L": 0, "*": 0}
+    faults = []
+    for i, game in enumerate(games, 1):
+        score = ScoreGame(game)
+        tally[score] += 1
+        ending = game["ending"]
+        print(f"game {i:2d}: {game['white']} - {game['black']} {game['result']} "
+              f"({game['moves']} moves) {{{ending}}}")
+        abnormal = score == "*" or any(w in ending.lower() for w in FAULT_WORDS)
+        if abnormal and score != "W":
+            faults.append(f"game {i}: {game['result']} {{{ending}}}")
+        elif abnormal:
+            print(f"  note: opponent's fault ends game {i}")
+    notes, unknown = ScanDebug(debug)
+    if unknown:
+        print("lines Sorlet did not know: " +
+              ", ".join(f"{w} x{n}" for w, n in sorted(unknown.items())))
+    for note in notes:
+        faults.append("transcript: " + note)
+    if timed_out:
+        faults.append(f"match did not finish within {bound} s")
+    if len(games) < args.games:
+        faults.append(f"only {len(games)} of {args.games} games were saved")
+
+    print(f"result: wins {tally['W']} draws {tally['D']} losses {tally['L']}"
+          f" (unfinished {tally['*']}) in {elapsed:.0f} s")
+    print(f"PGN: {pgn}")
+    print(f"logs: {debug}" + (f", {os.path.join(out, 'polyglot.log')}"
+                             if args.protocol == "uci" else
+                             f", {os.path.join(enginedir, 'sorlet.log')}"))
+    for fault in faults:
+        print("problem: " + fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(Main())
