@@ -1,26 +1,171 @@
-// Placeholder loop until the command interpreter lands: "perft N", "quit".
+// The command loop and its table: a line is a typed coordinate move or the
+// first command whose keyword its first word abbreviates.
 #include "frontend/command.h"
 
-#include <cstdlib>
-
 #include "board/position.h"
+#include "frontend/commands.h"
+#include "frontend/display.h"
 #include "frontend/match.h"
 #include "frontend/state.h"
+#include "frontend/words.h"
+#include "movegen/movegen.h"
 #include "movegen/perft.h"
 #include "shell/utils.h"
 
+// A game keeps at most this many history entries; the rest of the record's
+// room is for the search.
+static const int HISTORY_KEEP = 533;
+
+static bool quitRequested = false;
+
+void TrimHistory(Position* pos) {
+  if (pos->undo_count > HISTORY_KEEP) pos->undo_count = 0;
+}
+
+bool EnterMove(const char* text) {
+  Move m = MoveFromCoord(gamePosition, text);
+  if (m == 0) return false;
+  GenerateAll(gamePosition, 0);
+  const MoveList& list = moveLists[0];
+  bool listed = false;
+  for (int i = 0; i < list.moveCount && !listed; i++) listed = list.entries[i].move == m;
+  if (!listed || !MakeMove(gamePosition, m)) return false;
+  TrimHistory(gamePosition);
+  return true;
+}
+
+void PlayEngineMove() {
+  // The search is not part of the program yet.
+}
+
+static void RunNothing(const char*) {}
+
+static void RunQuit(const char*) { quitRequested = true; }
+
+static void RunAnalyze(const char*) {
+  // Analysis arrives with the search.
+}
+
+static void RunAttacks(const char*) { PrintAttacks(gamePosition); }
+
+static void RunBoard(const char*) { PrintBoard(gamePosition); }
+
+static void RunEval(const char*) {
+  // The evaluation is not part of the program yet.
+}
+
+static void RunFen(const char*) {
+  char fen[FEN_BUFFER];
+  OutF("%s\n", GetFen(gamePosition, fen));
+}
+
+static void RunForce(const char*) { forceMode = true; }
+
+static void RunIsready(const char*) { Out("readyok\n"); }
+
+static void RunList(const char*) { PrintLegalMoves(gamePosition); }
+
+static void RunMirror(const char*) { MirrorPosition(gamePosition); }
+
+// "new" and "result": a fresh game from the start position.
+static void RunNew(const char*) {
+  forceMode = false;
+  SetStartPosition(gamePosition);
+}
+
+static void RunPerft(const char* line) {
+  int32_t depth = 1;
+  const char* word = WordAt(line, 1);
+  if (word) ReadInt(word, &depth);
+  if (depth < 1) depth = 1;
+  // One move list per remaining depth bounds how deep a tree can be walked.
+  if (depth > MAX_PERFT_DEPTH) depth = MAX_PERFT_DEPTH;
+  Perft(gamePosition, depth);
+}
+
+static void RunRemove(const char*) {
+  UnmakeMove(gamePosition);
+  UnmakeMove(gamePosition);
+}
+
+static void RunRep(const char*) { OutF("total = %d\n", RepetitionCount(gamePosition)); }
+
+// Two fixed sets, a diamond and its top-to-bottom mirror image, to check
+// the bit order of the board against the picture.
+static void RunTest(const char*) {
+  PrintBitboard(0x00183C7E3C000000ULL);
+  PrintBitboard(0x0000003C7E3C1800ULL);
+}
+
+static void RunUndo(const char*) { UnmakeMove(gamePosition); }
+
+// The order decides between abbreviations ("a" is attacks, "an" analyze).
+static const CommandRow COMMANDS[] = {
+    {"?", 1, RunNothing},
+    {"accepted", 8, RunNothing},
+    {"analyze", 2, RunAnalyze},
+    {"attacks", 1, RunAttacks},
+    {"board", 1, RunBoard},
+    {"computer", 4, RunNothing},
+    {"easy", 4, RunNothing},
+    {"epdtest", 3, RunEpdtest},
+    {"eval", 1, RunEval},
+    {"fen", 3, RunFen},
+    {"force", 5, RunForce},
+    {"go", 2, RunGo},
+    {"hard", 4, RunNothing},
+    {"isready", 7, RunIsready},
+    {"list", 1, RunList},
+    {"level", 5, RunNothing},
+    {"load", 2, RunLoad},
+    {"mirror", 2, RunMirror},
+    {"mt", 2, RunMirrorTest},
+    {"name", 4, RunNothing},
+    {"new", 3, RunNew},
+    {"perft", 2, RunPerft},
+    {"ping", 4, RunPing},
+    {"position", 8, RunPosition},
+    {"post", 4, RunNothing},
+    {"protover", 8, RunNothing},
+    {"quit", 1, RunQuit},
+    {"random", 6, RunNothing},
+    {"remove", 3, RunRemove},
+    {"rep", 3, RunRep},
+    {"result", 6, RunNew},
+    {"setboard", 8, RunSetboard},
+    {"setoption", 8, RunSetoption},
+    {"st", 2, RunSt},
+    {"test", 1, RunTest},
+    {"time", 2, RunTime},
+    {"uci", 3, RunUci},
+    {"undo", 1, RunUndo},
+    {"xboard", 6, RunXboard},
+};
+
+const CommandRow* FindCommand(const char* line) {
+  for (const CommandRow& row : COMMANDS)
+    if (MatchCommand(line, row.keyword, row.minimum)) return &row;
+  return nullptr;
+}
+
 void CommandLoop() {
   static char line[LINE_BUFFER];
-  for (;;) {
+  quitRequested = false;
+  while (!quitRequested) {
     PrintPrompt();
     ReadLine(line);
-    if (MatchCommand(line, "quit", 1)) return;
-    if (MatchCommand(line, "perft", 2)) {
-      const char* arg = line;
-      while (*arg && *arg != ' ') arg++;
-      Perft(gamePosition, atoi(arg));
+    if (MoveFromCoord(gamePosition, line) != 0) {
+      if (!EnterMove(line)) {
+        Out("Incorrect move\n");
+        continue;
+      }
+      if (!forceMode) PlayEngineMove();
       continue;
     }
-    OutF("Unknown command: %s\n", line);
+    const CommandRow* row = FindCommand(line);
+    if (row)
+      row->run(line);
+    else
+      OutF("Unknown command: %s\n", line);
   }
 }

@@ -1,0 +1,79 @@
+// The rows that read files named on the command line: "load" (a FEN from a
+// numbered line), "mt" (the evaluation symmetry test) and "epdtest".
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "board/position.h"
+#include "frontend/commands.h"
+#include "frontend/state.h"
+#include "frontend/words.h"
+#include "shell/utils.h"
+
+// The word at word as a file name in a buffer of its own.
+static const char* FileName(const char* word) {
+  static char name[LINE_BUFFER];
+  int n = WordLength(word);
+  for (int i = 0; i < n; i++) name[i] = word[i];
+  name[n] = '\0';
+  return name;
+}
+
+// Opens a regular file for reading; a directory counts as unopenable,
+// since reading one fails only later.
+static FILE* OpenTextFile(const char* name) {
+  FILE* file = fopen(name, "r");
+  if (!file) return nullptr;
+  struct stat info;
+  if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
+    fclose(file);
+    return nullptr;
+  }
+  return file;
+}
+
+// Reads one whole line without its line end into a LINE_BUFFER buffer (a
+// longer line keeps its first MAX_LINE characters). False at the end.
+static bool ReadFileLine(FILE* file, char* buffer) {
+  int n = 0, c;
+  bool any = false;
+  while ((c = getc(file)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    if (n < MAX_LINE) buffer[n++] = (char)c;
+  }
+  while (n > 0 && buffer[n - 1] == '\r') n--;
+  buffer[n] = '\0';
+  return any;
+}
+
+void RunLoad(const char* line) {
+  static char text[LINE_BUFFER];
+  const char* word = WordAt(line, 1);
+  if (!word) return;
+  const char* name = FileName(word);
+  int32_t number = 1;
+  const char* numberWord = WordAt(line, 2);
+  if (numberWord) ReadInt(numberWord, &number);
+  FILE* file = OpenTextFile(name);
+  if (!file) {
+    OutF("Can't open file: %s\n", name);
+    return;
+  }
+  bool found = number >= 1;
+  for (int32_t i = 1; found && i <= number; i++) found = ReadFileLine(file, text);
+  fclose(file);
+  if (!found) {
+    Out("Incorrect line number\n");
+    return;
+  }
+  OutF("%s\n", text);
+  SetFen(gamePosition, text);
+}
+
+void RunMirrorTest(const char*) {
+  // The symmetry test needs the evaluation, which is not part of the program yet.
+}
+
+void RunEpdtest(const char*) {
+  // The test runner is not part of the program yet.
+}
