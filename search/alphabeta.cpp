@@ -1,0 +1,147 @@
+#include "search/alphabeta.h"
+
+#include <cassert>
+
+#include "board/position.h"
+#include "eval/eval.h"
+#include "movegen/movegen.h"
+#include "search/ordering.h"
+#include "search/search.h"
+#include "shell/movelist.h"
+
+Move pv[MAX_PLY + 1][PV_SLOTS];
+int32_t pvLength[MAX_PLY + 1];
+
+void CountNode(bool quiescence) {
+  SearchControl& sc = searchControl;
+  if (quiescence)
+    sc.qnodes++;
+  else
+    sc.nodes++;
+  if (((sc.nodes + sc.qnodes) & 1023) == 0) CheckInput();
+}
+
+void UpdatePv(int ply, Move m) {
+  int n = pvLength[ply + 1];
+  pv[ply][0] = m;
+  for (int i = 0; i < n; i++) pv[ply][i + 1] = pv[ply + 1][i];
+  pvLength[ply] = n + 1;
+}
+
+int ExtensionFor(Move m, bool givesCheck, int flags, int lastTo, int lastCaptured) {
+  int e = givesCheck ? 12 : 0;
+  int piece = MovePiece(m), to = MoveTo(m);
+  if ((piece == WP && to >= A7 && to <= H7) || (piece == BP && to >= A2 && to <= H2)) e = 16;
+  if (flags & FLAG_SINGLE_REPLY) e = 16;
+  if (flags & FLAG_MATE_THREAT) e = 16;
+  // Recapture of a piece (not a pawn) on the square of the last capture.
+  if (to == lastTo && MoveCaptured(m) > BP && lastCaptured > BP && e < 8) e = 8;
+  return e;
+}
+
+// Neither side can mate: bare kings, or a lone minor piece against a king.
+static bool InsufficientMaterial(const Position* pos) {
+  int w = pos->material[WHITE], b = pos->material[BLACK];
+  if (w == 0 && b == 0) return true;
+  if (pos->count[WP] == 0 && pos->count[BP] == 0) {
+    if (w == 0 && b < 600) return true;
+    if (b == 0 && w < 600) return true;
+  }
+  return false;
+}
+
+int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull) {
+  SearchControl& sc = searchControl;
+  pvLength[ply] = 0;
+  CountNode(false);
+  if (ply >= MAX_PLY) return 0;
+
+  // Draws.
+  if (InsufficientMaterial(pos)) return 0;
+  if (!afterNull && RepetitionCount(pos) >= 2) return 0;
+  if (pos->fifty >= 100) return 0;
+
+  // Hash probe.
+  Move hashMove = 0;
+  int flags = 0, hashScore = 0;
+  if (ProbeHash(pos, depth, alpha, beta, ply, &hashMove, &flags, &hashScore)) return hashScore;
+
+  const int side = pos->side, opp = pos->opp;
+  bool inCheck = IsAttacked(pos, pos->king[side], opp);
+
+  // Horizon: a node in check is always searched full-width.
+  if (!inCheck && depth <= 0) {
+    sc.nodes--;
+    return Quiesce(pos, alpha, beta, ply);
+  }
+
+  Move last = pos->last_move;
+
+  // Null move, with the mate-threat hint when passing loses at once.
+  if (ply >= 2 && !afterNull && !inCheck &&
+      (pos->count[WR + side] || pos->count[WQ + side]) &&
+      Evaluate(pos, alpha, beta) >= beta) {
+    MakeNullMove(pos);
+    int s = -AlphaBeta(pos, -beta, -beta + 1, depth - 3 * ONE_PLY, ply + 1, true);
+    UnmakeNullMove(pos);
+    if (sc.stop != STOP_NONE) return alpha;
+    if (s >= beta) return beta;
+    if (s <= ply - (MATE - 2)) flags |= FLAG_MATE_THREAT;
+  }
+
+  int lastTo = last ? MoveTo(last) : NO_SQUARE;
+  int lastCaptured = last ? MoveCaptured(last) : 0;
+
+  MoveList* list = &moveLists[ply];
+  GenerateAll(pos, ply);
+  ScoreMoves(list, hashMove, ply);
+
+  int bound = HASH_ALPHA, searched = 0;
+  Move best = 0;
+  for (int i = 0; i < list->moveCount; i++) {
+    assert(ply < MAX_PLY);
+    Move m = SelectNext(list, i);
+    if (!MakeMove(pos, m)) continue;
+    bool givesCheck = IsAttacked(pos, pos->king[pos->side], pos->opp);
+
+    // Extensions.
+    int e = 0;
+    if (ply <= sc.iterDepth + 10) e = ExtensionFor(m, givesCheck, flags, lastTo, lastCaptured);
+
+    // Late-move reduction of quiet moves with a poor history.
+    int r = 0;
+    if (e == 0 && !inCheck && !givesCheck && !IsTactical(m) && searched >= 3 &&
+        history[MovePiece(m)][MoveTo(m)] <= 2048)
+      r = ONE_PLY;
+
+    int newDepth = depth + e - r - ONE_PLY;
+    searched++;
+    int s = -AlphaBeta(pos, -beta, -alpha, newDepth, ply + 1, false);
+    if (r && s > alpha && sc.stop == STOP_NONE)
+      s = -AlphaBeta(pos, -beta, -alpha, depth + e - ONE_PLY, ply + 1, false);
+    UnmakeMove(pos);
+    if (sc.stop != STOP_NONE) return alpha;
+
+    if (s > alpha) {
+      best = m;
+      if (!MoveCaptured(m)) UpdateHistory(m, depth);
+      UpdatePv(ply, m);
+      alpha = s;
+      if (s >= beta) {
+        if (!IsTactical(m)) UpdateKiller(m, ply);
+        bound = HASH_BETA;
+        break;
+      }
+      bound = HASH_EXACT;
+    }
+  }
+
+  if (inCheck && searched == 1 && alpha < beta) {
+    flags |= FLAG_SINGLE_REPLY;
+  } else if (searched == 0) {
+    alpha = inCheck ? ply - MATE : 0;
+  }
+
+  StoreHash(pos, depth, alpha, ply, flags, best, bound);
+  return alpha;
+}

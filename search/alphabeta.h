@@ -1,0 +1,27 @@
+// The search below the root: full-width alpha-beta with its principal
+// variation table, and the capture search at the horizon.
+#pragma once
+#include "board/types.h"
+
+struct Position;
+
+const int MATE = 32767;
+// Scores beyond this are mates.
+const int MATE_BOUND = 32717;
+const int INFINITE_SCORE = 50000;
+// Depths are counted in sixteenths of a ply.
+const int ONE_PLY = 16;
+const int PV_SLOTS = MAX_PLY + 2;
+
+extern Move pv[MAX_PLY + 1][PV_SLOTS];
+extern int32_t pvLength[MAX_PLY + 1];
+
+int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull);
+int Quiesce(Position* pos, int alpha, int beta, int ply);
+
+// Shared by the root and the inner nodes.
+int ExtensionFor(Move m, bool givesCheck, int flags, int lastTo, int lastCaptured);
+// Counts a node and polls the input every 1024 nodes.
+void CountNode(bool quiescence);
+// Row ply becomes m followed by row ply + 1.
+void UpdatePv(int ply, Move m);

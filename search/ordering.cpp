@@ -1,0 +1,60 @@
+#include "search/ordering.h"
+
+#include <cstring>
+
+#include "search/search.h"
+#include "shell/movelist.h"
+
+Move killers[MAX_PLY];
+int32_t history[14][64];
+
+void ClearSearchTables() {
+  memset(killers, 0, sizeof killers);
+  memset(history, 0, sizeof history);
+}
+
+void ScoreMoves(MoveList* list, Move hashMove, int ply) {
+  Move killer = killers[ply];
+  MoveEntry* e = list->entries;
+  for (int i = 0; i < list->moveCount; i++) {
+    Move m = e[i].move;
+    if (m == hashMove) {
+      e[i].value = HASH_MOVE_VALUE;
+    } else if (IsTactical(m)) {
+      int v = VALUE[MoveCaptured(m)] - VALUE[MovePiece(m)] + TACTICAL_BASE;
+      if (MovePromotion(m)) v += VALUE[MovePromotion(m)];
+      e[i].value = v;
+    } else if (m == killer) {
+      e[i].value = KILLER_VALUE;
+    } else {
+      e[i].value = history[MovePiece(m)][MoveTo(m)];
+    }
+  }
+}
+
+Move SelectNext(MoveList* list, int i) {
+  MoveEntry* e = list->entries;
+  // Pairwise swaps rather than one final swap: the order of the rest of
+  // the list decides ties later on, so it must stay exactly this.
+  for (int j = i + 1; j < list->moveCount; j++) {
+    if (e[i].value < e[j].value) {
+      MoveEntry t = e[i];
+      e[i] = e[j];
+      e[j] = t;
+    }
+  }
+  return e[i].move;
+}
+
+void UpdateHistory(Move m, int depth) {
+  int32_t& h = history[MovePiece(m)][MoveTo(m)];
+  h += depth * depth / 256;
+  if (h >= HISTORY_LIMIT) {
+    for (int p = 0; p < 14; p++)
+      for (int s = 0; s < 64; s++) history[p][s] /= 2;
+  }
+}
+
+void UpdateKiller(Move m, int ply) {
+  killers[ply] = m;
+}

@@ -1,0 +1,23 @@
+// Move ordering: the value of each list entry, lazy selection, and the
+// killer and history tables the searches feed back into.
+#pragma once
+#include "board/types.h"
+
+struct MoveList;
+
+const int HASH_MOVE_VALUE = 50000;
+const int TACTICAL_BASE = 40000;
+const int KILLER_VALUE = 20000;
+// Above this the whole history table is halved.
+const int HISTORY_LIMIT = 8192;
+
+extern Move killers[MAX_PLY];
+extern int32_t history[14][64];
+
+void ScoreMoves(MoveList* list, Move hashMove, int ply);
+// Brings the best entry of i..end to position i (ties keep list order).
+Move SelectNext(MoveList* list, int i);
+// A quiet move (or plain promotion) that raised alpha at remaining depth d.
+void UpdateHistory(Move m, int depth);
+// A quiet move that caused a beta cutoff at this ply.
+void UpdateKiller(Move m, int ply);

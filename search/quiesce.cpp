@@ -1,0 +1,41 @@
+#include <cassert>
+
+#include "board/position.h"
+#include "eval/eval.h"
+#include "movegen/movegen.h"
+#include "search/alphabeta.h"
+#include "search/ordering.h"
+#include "search/search.h"
+#include "shell/movelist.h"
+
+// Captures and promotions only; the side to move may always stand pat.
+int Quiesce(Position* pos, int alpha, int beta, int ply) {
+  pvLength[ply] = 0;
+  CountNode(true);
+  if (ply >= MAX_PLY) return 0;
+
+  int e = Evaluate(pos, alpha, beta);
+  if (e > alpha) {
+    if (e >= beta) return beta;
+    alpha = e;
+  }
+
+  MoveList* list = &moveLists[ply];
+  GenerateCaptures(pos, ply);
+  if (list->moveCount == 0) return alpha;
+  ScoreMoves(list, 0, ply);
+
+  for (int i = 0; i < list->moveCount; i++) {
+    assert(ply < MAX_PLY);
+    Move m = SelectNext(list, i);
+    if (!MakeMove(pos, m)) continue;
+    int s = -Quiesce(pos, -beta, -alpha, ply + 1);
+    UnmakeMove(pos);
+    if (searchControl.stop != STOP_NONE) return alpha;
+    if (s > alpha) {
+      alpha = s;
+      if (s >= beta) return s;
+    }
+  }
+  return alpha;
+}

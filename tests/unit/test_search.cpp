@@ -1,0 +1,375 @@
+// Search behaviour on small positions: scores of mates, draws and stalemates
+// below the root, null move and its hints, extensions, the reduction and its
+// re-search, ordering, and a table of tactics solved at fixed depth.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "board/position.h"
+#include "frontend/state.h"
+#include "movegen/movegen.h"
+#include "search/alphabeta.h"
+#include "search/ordering.h"
+#include "search/root.h"
+#include "search/search.h"
+#include "shell/clock.h"
+#include "shell/movelist.h"
+
+namespace {
+
+// Every search polls standard input; give it a pipe that never has input,
+// so a test run with stdin at end of file is not ended by the poll.
+void QuietInput() {
+  static bool done = false;
+  if (done) return;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  dup2(fds[0], 0);
+  done = true;  // the write end stays open for the whole run
+}
+
+// Empty tables and counters, as at the start of a search.
+void FreshSearch(int iterDepth) {
+  QuietInput();
+  uciMode = true;  // no hash-size lines, no console report
+  ResizeHash(4);
+  ClearSearchTables();
+  SearchControl& sc = searchControl;
+  sc.mode = MODE_ANALYZE;
+  sc.stop = STOP_NONE;
+  sc.nodes = sc.qnodes = 0;
+  sc.multiPV = 1;
+  sc.startTime = GetMilliseconds();
+  sc.iterDepth = iterDepth;
+}
+
+struct Board {
+  Position pos;
+  explicit Board(const char* fen) {
+    ClearPosition(&pos);
+    EXPECT_TRUE(SetFen(&pos, fen)) << fen;
+  }
+  Move Find(const char* coord) {
+    Move m = MoveFromCoord(&pos, coord);
+    GenerateAll(&pos, 1);
+    for (int i = 0; i < moveLists[1].moveCount; i++)
+      if (moveLists[1].entries[i].move == m) return m;
+    ADD_FAILURE() << "no move " << coord;
+    return 0;
+  }
+  void Play(const char* coord) { ASSERT_TRUE(MakeMove(&pos, Find(coord))) << coord; }
+};
+
+// Iterative deepening with the full window to a fixed depth, as the
+// drivers do it, without the clock. Returns the last score.
+int SearchToDepth(Position* pos, int depth, Move* best) {
+  int s = 0;
+  for (int d = 1; d <= depth; d++) {
+    searchControl.iterDepth = d;
+    s = SearchRoot(pos, -INFINITE_SCORE, INFINITE_SCORE, d * ONE_PLY);
+    SaveBestLine();
+  }
+  *best = searchControl.bestLineLength ? searchControl.bestLine[0] : 0;
+  return s;
+}
+
+std::string Coord(Move m) {
+  char text[MOVE_BUFFER];
+  return MoveToCoord(m, text);
+}
+
+TEST(SearchScores, MatesStalemateAndTheFiftyMoveRule) {
+  struct Case {
+    const char* fen;
+    int ply;
+    int expected;
+  } cases[] = {
+      {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", 3, 3 - MATE},    // mated
+      {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", 1, 1 - MATE},
+      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 3, 0},              // stalemate
+      {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 100 80", 1, 0},        // fifty moves beat mate
+      {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 99 80", 1, 1 - MATE},
+  };
+  for (const Case& c : cases) {
+    FreshSearch(4);
+    Board b(c.fen);
+    EXPECT_EQ(AlphaBeta(&b.pos, -INFINITE_SCORE, INFINITE_SCORE, 2 * ONE_PLY, c.ply, false),
+              c.expected)
+        << c.fen << " at ply " << c.ply;
+  }
+  // At the root the mated side scores -MATE, a stalemate 0, with no line.
+  FreshSearch(1);
+  Board mated("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1");
+  EXPECT_EQ(SearchRoot(&mated.pos, -INFINITE_SCORE, INFINITE_SCORE, ONE_PLY), -MATE);
+  EXPECT_EQ(pvLength[0], 0);
+  Board stalemate("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
+  EXPECT_EQ(SearchRoot(&stalemate.pos, -INFINITE_SCORE, INFINITE_SCORE, ONE_PLY), 0);
+}
+
+TEST(SearchScores, InsufficientMaterialEndsTheNodeAtOnce) {
+  struct Case {
+    const char* fen;
+    bool drawn;
+  } cases[] = {
+      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true},
+      {"4k3/8/8/8/8/8/8/4KN2 w - - 0 1", true},
+      {"4k3/8/8/8/8/8/8/4KB2 b - - 0 1", true},
+      {"4kb2/8/8/8/8/8/8/4K3 w - - 0 1", true},
+      {"4k3/8/8/8/8/8/8/3NKN2 w - - 0 1", false},  // two knights are not caught
+      {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", false},
+  };
+  for (const Case& c : cases) {
+    FreshSearch(4);
+    Board b(c.fen);
+    int s = AlphaBeta(&b.pos, -INFINITE_SCORE, INFINITE_SCORE, 3 * ONE_PLY, 1, false);
+    int64_t visited = searchControl.nodes + searchControl.qnodes;
+    if (c.drawn) {
+      EXPECT_EQ(s, 0) << c.fen;
+      EXPECT_EQ(visited, 1) << c.fen;
+    } else {
+      EXPECT_GT(visited, 1) << c.fen;
+    }
+  }
+}
+
+TEST(SearchScores, RepetitionBelowTheRootIsADrawExceptAfterANullMove) {
+  FreshSearch(4);
+  Board b("4k3/8/8/8/8/8/8/Q3K3 w - - 0 1");
+  for (const char* m : {"e1d1", "e8d8", "d1e1", "d8e8"}) b.Play(m);
+  EXPECT_EQ(RepetitionCount(&b.pos), 2);
+  EXPECT_EQ(AlphaBeta(&b.pos, -INFINITE_SCORE, INFINITE_SCORE, 2 * ONE_PLY, 1, false), 0);
+  EXPECT_EQ(searchControl.nodes, 1);
+  // The child of a null move does not look for repetitions.
+  FreshSearch(4);
+  EXPECT_GT(AlphaBeta(&b.pos, -INFINITE_SCORE, INFINITE_SCORE, 2 * ONE_PLY, 1, true), 500);
+}
+
+// Black threatens Rd1 mate. When white may pass (a rook or queen, evaluation
+// at or above beta, not at ply 1, not after a pass, not in check), the pass
+// finds the mate and the node's slot carries the mate-threat hint.
+TEST(NullMove, ConditionsAndMateThreatHint) {
+  struct Case {
+    const char* fen;
+    int ply;
+    bool afterNull;
+    int alpha, beta;
+    bool hinted;
+  } cases[] = {
+      {"3r2k1/R4ppp/8/8/8/8/1Q4PP/7K w - - 0 1", 2, false, -100, 100, true},
+      {"3r2k1/R4ppp/8/8/8/8/1Q4PP/7K w - - 0 1", 1, false, -100, 100, false},
+      {"3r2k1/R4ppp/8/8/8/8/1Q4PP/7K w - - 0 1", 2, true, -100, 100, false},
+      {"3r2k1/R4ppp/8/8/8/8/1Q4PP/7K w - - 0 1", 2, false, 3000, 3001, false},  // eval < beta
+      {"3r2k1/N4ppp/8/8/8/8/1B2N1PP/7K w - - 0 1", 2, false, -100, 100, false},  // minors only
+  };
+  for (const Case& c : cases) {
+    FreshSearch(8);
+    Board b(c.fen);
+    AlphaBeta(&b.pos, c.alpha, c.beta, 4 * ONE_PLY, c.ply, c.afterNull);
+    const HashEntry* slot = ReadHash(&b.pos);
+    ASSERT_NE(slot, nullptr) << c.fen;
+    EXPECT_EQ((slot->flags & FLAG_MATE_THREAT) != 0, c.hinted)
+        << c.fen << " ply " << c.ply << " afterNull " << c.afterNull;
+  }
+}
+
+TEST(Extensions, AmountsDoNotAddUp) {
+  Move check = MakeMoveWord(A1, A8, WR, NOPIECE, 0);
+  Move toSeventh = MakeMoveWord(E6, E7, WP, NOPIECE, 0);
+  Move blackToSecond = MakeMoveWord(E3, E2, BP, NOPIECE, 0);
+  Move takesKnight = MakeMoveWord(C3, D5, WN, BN, 0);
+  Move takesPawn = MakeMoveWord(C3, D5, WN, BP, 0);
+  struct Case {
+    Move m;
+    bool givesCheck;
+    int flags, lastTo, lastCaptured, expected;
+  } cases[] = {
+      {check, false, 0, NO_SQUARE, 0, 0},
+      {check, true, 0, NO_SQUARE, 0, 12},
+      {toSeventh, false, 0, NO_SQUARE, 0, 16},
+      {blackToSecond, false, 0, NO_SQUARE, 0, 16},
+      {check, false, FLAG_SINGLE_REPLY, NO_SQUARE, 0, 16},
+      {check, false, FLAG_MATE_THREAT, NO_SQUARE, 0, 16},
+      {takesKnight, false, 0, D5, WB, 8},     // recapture of a minor
+      {takesKnight, true, 0, D5, WB, 12},     // the larger one counts
+      {takesKnight, false, 0, D5, WP, 0},     // the last capture took a pawn
+      {takesPawn, false, 0, D5, WB, 0},       // this one takes a pawn
+      {takesKnight, false, 0, E5, WB, 0},     // another square
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ExtensionFor(c.m, c.givesCheck, c.flags, c.lastTo, c.lastCaptured), c.expected)
+        << Coord(c.m) << " check " << c.givesCheck << " flags " << c.flags;
+}
+
+// White's pawn double steps are lost to the pawns on b5 and c5; c3 is safe.
+// Generation order puts the three double steps first and c3 fourth.
+const char* REDUCTION_FEN = "7k/8/8/1pp5/8/8/PPP5/7K w - - 0 1";
+
+// The slot depth of the position after m, or -999 when it was not stored.
+int ChildSlotDepth(Position* pos, Move m) {
+  EXPECT_TRUE(MakeMove(pos, m));
+  const HashEntry* slot = ReadHash(pos);
+  UnmakeMove(pos);
+  return slot ? slot->depth : -999;
+}
+
+TEST(Reduction, LateQuietMovesAndTheReSearch) {
+  Board b(REDUCTION_FEN);
+  Move c4 = b.Find("c2c4"), b4 = b.Find("b2b4"), a4 = b.Find("a2a4"), c3 = b.Find("c2c3");
+  GenerateAll(&b.pos, 1);
+  ASSERT_GE(moveLists[1].moveCount, 4);
+  ASSERT_EQ(moveLists[1].entries[0].move, c4);
+  ASSERT_EQ(moveLists[1].entries[1].move, b4);
+  ASSERT_EQ(moveLists[1].entries[2].move, a4);
+  ASSERT_EQ(moveLists[1].entries[3].move, c3);
+
+  // Inner node, two plies: c3 comes fourth, is reduced to the horizon
+  // (quiescence, which stores nothing), beats the lost-pawn score and is
+  // searched again one ply deep.
+  FreshSearch(2);
+  AlphaBeta(&b.pos, -500, 500, 2 * ONE_PLY, 1, false);
+  EXPECT_EQ(ChildSlotDepth(&b.pos, c4), ONE_PLY);
+  EXPECT_EQ(ChildSlotDepth(&b.pos, c3), ONE_PLY);
+  // Against an alpha no move reaches, the reduced move is not searched again.
+  FreshSearch(2);
+  AlphaBeta(&b.pos, 400, 401, 2 * ONE_PLY, 1, false);
+  EXPECT_EQ(ChildSlotDepth(&b.pos, c4), ONE_PLY);
+  EXPECT_EQ(ChildSlotDepth(&b.pos, c3), -999);
+
+  // Root, three plies: the first two legal moves keep their depth, the
+  // third is reduced by a ply and not searched again.
+  FreshSearch(3);
+  SearchRoot(&b.pos, -INFINITE_SCORE, INFINITE_SCORE, 3 * ONE_PLY);
+  EXPECT_EQ(ChildSlotDepth(&b.pos, c4), 2 * ONE_PLY);
+  EXPECT_EQ(ChildSlotDepth(&b.pos, b4), 2 * ONE_PLY);
+  EXPECT_EQ(ChildSlotDepth(&b.pos, a4), ONE_PLY);
+}
+
+TEST(Ordering, ClassesTiesAndSelection) {
+  ClearSearchTables();
+  Move hashQuiet = MakeMoveWord(G1, F3, WN, NOPIECE, 0);
+  Move queenTakesPawn = MakeMoveWord(D1, D7, WQ, BP, 0);
+  Move pawnTakesKnight = MakeMoveWord(E4, D5, WP, BN, 0);
+  Move rookTakesRook = MakeMoveWord(A1, A8, WR, BR, 0);
+  Move promotion = MakeMoveWord(B7, B8, WP, NOPIECE, WQ);
+  Move underPromotion = MakeMoveWord(B7, B8, WP, NOPIECE, WN);
+  Move enPassant = MakeMoveWord(E5, D6, WP, BP, 0);
+  Move killer = MakeMoveWord(B1, C3, WN, NOPIECE, 0);
+  Move quietA = MakeMoveWord(A2, A3, WP, NOPIECE, 0);
+  Move quietB = MakeMoveWord(H2, H3, WP, NOPIECE, 0);
+  Move quietC = MakeMoveWord(F1, C4, WB, NOPIECE, 0);
+  killers[5] = killer;
+  history[WB][C4] = 300;
+  MoveEntry entries[] = {{quietA, 0}, {queenTakesPawn, 0}, {quietB, 0}, {killer, 0},
+                         {pawnTakesKnight, 0}, {rookTakesRook, 0}, {promotion, 0},
+                         {underPromotion, 0}, {quietC, 0}, {enPassant, 0}, {hashQuiet, 0}};
+  MoveList list = {(int32_t)(sizeof entries / sizeof entries[0]), entries};
+  ScoreMoves(&list, hashQuiet, 5);
+  EXPECT_EQ(entries[1].value, 40000 + 100 - 1200);
+  EXPECT_EQ(entries[4].value, 40000 + 400 - 100);
+  EXPECT_EQ(entries[5].value, 40000);
+  EXPECT_EQ(entries[6].value, 40000 - 100 + 1200);
+  EXPECT_EQ(entries[7].value, 40000 - 100 + 400);
+  EXPECT_EQ(entries[9].value, 40000);
+  EXPECT_EQ(entries[10].value, 50000);
+  EXPECT_EQ(entries[3].value, 20000);
+  EXPECT_EQ(entries[8].value, 300);
+  int last = 1 << 30;
+  for (int i = 0; i < list.moveCount; i++) {
+    SelectNext(&list, i);
+    EXPECT_LE(entries[i].value, last) << "position " << i;
+    last = entries[i].value;
+  }
+  EXPECT_EQ(entries[0].move, hashQuiet);
+  EXPECT_EQ(entries[list.moveCount - 1].value, 0);
+
+  // Ties keep the order of the list as the earlier swaps left it: taking C
+  // to the front moves A behind B.
+  Move a = quietA, bm = quietB, c = quietC;
+  MoveEntry tied[] = {{a, 5}, {bm, 5}, {c, 7}};
+  MoveList tiedList = {3, tied};
+  EXPECT_EQ(SelectNext(&tiedList, 0), c);
+  EXPECT_EQ(SelectNext(&tiedList, 1), bm);
+  EXPECT_EQ(SelectNext(&tiedList, 2), a);
+}
+
+TEST(Ordering, HistoryGrowsBySquaredPliesAndHalves) {
+  ClearSearchTables();
+  Move m = MakeMoveWord(G1, F3, WN, NOPIECE, 0);
+  UpdateHistory(m, 3 * ONE_PLY);
+  EXPECT_EQ(history[WN][F3], 9);
+  UpdateHistory(m, 20);  // 400 / 256
+  EXPECT_EQ(history[WN][F3], 10);
+  history[WN][F3] = 8100;
+  history[WB][C4] = 7;
+  history[BQ][A1] = -5;
+  UpdateHistory(m, 10 * ONE_PLY);
+  EXPECT_EQ(history[WN][F3], 4100);
+  EXPECT_EQ(history[WB][C4], 3);
+  EXPECT_EQ(history[BQ][A1], -2);
+  UpdateKiller(m, 7);
+  EXPECT_EQ(killers[7], m);
+  ClearSearchTables();
+  EXPECT_EQ(history[WN][F3], 0);
+  EXPECT_EQ(killers[7], 0u);
+}
+
+// The mate distance survives the transposition table: the second search
+// starts one ply later in the same line and reads entries the first one
+// stored, each re-based to its new distance from the root.
+TEST(SearchScores, MateDistanceThroughTheHashTable) {
+  FreshSearch(1);
+  Board b("3k4/8/4K3/8/8/8/8/7R w - - 0 1");
+  Move best;
+  EXPECT_EQ(SearchToDepth(&b.pos, 4, &best), MATE - 3);
+  EXPECT_EQ(Coord(best), "h1c1");
+  b.Play("h1c1");
+  searchControl.nodes = searchControl.qnodes = 0;
+  EXPECT_EQ(SearchToDepth(&b.pos, 3, &best), -(MATE - 2));
+  // A fresh table gives the same score.
+  FreshSearch(1);
+  EXPECT_EQ(SearchToDepth(&b.pos, 3, &best), -(MATE - 2));
+}
+
+TEST(SearchResults, TacticsAtFixedDepth) {
+  struct Case {
+    const char* fen;
+    const char* moves;  // any of these, separated by blanks
+    int mateIn;         // 0 for a winning capture (scores vary with the ending)
+  } cases[] = {
+      {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8", 1},
+      {"r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1", "a8a1", 1},
+      {"6rk/6pp/7N/8/8/8/8/6K1 w - - 0 1", "h6f7", 1},
+      {"r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq - 0 1", "f3f7", 1},
+      {"r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 0 1", "h5f7", 1},
+      {"6k1/5ppp/8/8/8/8/2q2PPP/3R2K1 b - - 0 1", "c2d1", 1},
+      {"7k/8/5K2/6Q1/8/8/8/8 w - - 0 1", "g5g7", 1},
+      {"3k4/8/3K4/8/8/8/8/7R w - - 0 1", "h1h8", 1},
+      {"6k1/5p1p/6p1/8/8/8/1B3PPP/3Q2K1 w - - 0 1", "d1d8", 1},
+      {"k7/pp6/8/8/8/8/8/1K4RR w - - 0 1", "h1h8 g1g8", 1},
+      {"k7/8/1K6/8/8/8/8/7Q w - - 0 1", "h1b7 h1h8", 1},
+      {"3k4/8/4K3/8/8/8/8/7R w - - 0 1", "h1c1", 2},
+      {"7k/8/8/8/8/8/R7/1R4K1 w - - 0 1", "b1b7 a2a7", 2},
+      {"4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1", "d1d5", 0},
+      {"4k3/2q5/8/1N6/8/8/8/4K3 w - - 0 1", "b5c7", 0},
+      {"4k3/8/8/8/8/8/r7/R3K3 b - - 0 1", "a2a1", 0},
+      {"4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1", "e4d5", 0},
+      {"rnbqkbnr/pppp1ppp/8/4p3/8/5N2/PPPPPPPP/RNBQKB1R w KQkq - 0 1", "f3e5", 0},
+  };
+  for (const Case& c : cases) {
+    FreshSearch(1);
+    Board b(c.fen);
+    Move best;
+    int s = SearchToDepth(&b.pos, 5, &best);
+    std::string allowed = std::string(" ") + c.moves + " ";
+    EXPECT_NE(allowed.find(" " + Coord(best) + " "), std::string::npos)
+        << c.fen << " played " << Coord(best);
+    if (c.mateIn) {
+      EXPECT_EQ(s, MATE - (2 * c.mateIn - 1)) << c.fen;
+    }
+  }
+}
+
+}  // namespace
