@@ -3,6 +3,7 @@
 #include "frontend/command.h"
 
 #include "board/position.h"
+#include "eval/eval.h"
 #include "frontend/commands.h"
 #include "frontend/display.h"
 #include "frontend/match.h"
@@ -10,6 +11,7 @@
 #include "frontend/words.h"
 #include "movegen/movegen.h"
 #include "movegen/perft.h"
+#include "search/search.h"
 #include "shell/utils.h"
 
 // A game keeps at most this many history entries; the rest of the record's
@@ -35,23 +37,22 @@ bool EnterMove(const char* text) {
 }
 
 void PlayEngineMove() {
-  // The search is not part of the program yet.
+  Think(gamePosition);
+  TrimHistory(gamePosition);
 }
 
 static void RunNothing(const char*) {}
 
 static void RunQuit(const char*) { quitRequested = true; }
 
-static void RunAnalyze(const char*) {
-  // Analysis arrives with the search.
-}
+static void RunAnalyze(const char*) { Analyze(gamePosition); }
 
 static void RunAttacks(const char*) { PrintAttacks(gamePosition); }
 
 static void RunBoard(const char*) { PrintBoard(gamePosition); }
 
 static void RunEval(const char*) {
-  // The evaluation is not part of the program yet.
+  OutF("eval = %d\n", Evaluate(gamePosition, -50000, 50000));
 }
 
 static void RunFen(const char*) {

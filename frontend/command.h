@@ -19,7 +19,7 @@ const CommandRow* FindCommand(const char* line);
 // Plays a typed coordinate move on the game position when it is one of the
 // generated moves and legal; false (and nothing played) otherwise.
 bool EnterMove(const char* text);
-// Lets the engine move on the game position (nothing while no search exists).
+// The engine thinks, announces its move and plays it on the game position.
 void PlayEngineMove();
 // Empties the history once it holds more entries than a game may keep, so
 // that a search on top of it always has room.

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 
 #include "board/position.h"
+#include "eval/mirrortest.h"
 #include "frontend/commands.h"
 #include "frontend/state.h"
 #include "frontend/words.h"
 #include "shell/utils.h"
+#include "tools/epd.h"
 
 // The word at word as a file name in a buffer of its own.
 static const char* FileName(const char* word) {
@@ -70,10 +72,38 @@ void RunLoad(const char* line) {
   SetFen(gamePosition, text);
 }
 
-void RunMirrorTest(const char*) {
-  // The symmetry test needs the evaluation, which is not part of the program yet.
+void RunMirrorTest(const char* line) {
+  const char* word = WordAt(line, 1);
+  if (!word) return;
+  const char* name = FileName(word);
+  FILE* file = OpenTextFile(name);
+  if (!file) {
+    OutF("Can't open file: %s\n", name);
+    return;
+  }
+  fclose(file);
+  MirrorTest(name);
 }
 
-void RunEpdtest(const char*) {
-  // The test runner is not part of the program yet.
+// "epdtest file [seconds [streak]]".
+void RunEpdtest(const char* line) {
+  const char* word = WordAt(line, 1);
+  if (!word) {
+    Out("usage: epdtest <file.epd> <seconds>\n");
+    return;
+  }
+  const char* name = FileName(word);
+  FILE* file = OpenTextFile(name);
+  if (!file) {
+    OutF("Unable to open file: %s\n", name);
+    return;
+  }
+  double seconds = EPD_DEFAULT_SECONDS;
+  int32_t streak = EPD_DEFAULT_STREAK;
+  const char* secondsWord = WordAt(line, 2);
+  if (secondsWord) ReadSeconds(secondsWord, &seconds);
+  const char* streakWord = WordAt(line, 3);
+  if (streakWord) ReadInt(streakWord, &streak);
+  RunEpdTest(file, streak, seconds);
+  fclose(file);
 }

@@ -8,6 +8,7 @@
 #include "frontend/state.h"
 #include "frontend/words.h"
 #include "search/control.h"
+#include "search/tt.h"
 #include "shell/utils.h"
 
 // Option ranges offered to the interface and kept by the engine.
@@ -37,8 +38,7 @@ void RunSetoption(const char* line) {
   if (WordEquals(name, "MultiPV")) {
     searchControl.multiPV = Clamp(n, 1, MAX_MULTIPV);
   } else if (WordEquals(name, "Hash")) {
-    // Resizing arrives with the hash tables.
-    (void)MAX_HASH_MB;
+    ResizeHash(Clamp(n, 1, MAX_HASH_MB));
   }
 }
 

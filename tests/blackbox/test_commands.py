@@ -57,11 +57,11 @@ CASES = [
     (["e7e5", "fen"], "Incorrect move\n" + START + "\n"),
     (["e1e2", "fen"], "Incorrect move\n" + START + "\n"),
     (["force", "e2e4", "fen"], AFTER_E4 + "\n"),
-    (["setboard 4k3/8/8/8/8/8/4r3/4K3 w - - 0 1", "e1f2", "e1d2", "e1e2", "fen"],
+    (["force", "setboard 4k3/8/8/8/8/8/4r3/4K3 w - - 0 1", "e1f2", "e1d2", "e1e2", "fen"],
      "Incorrect move\nIncorrect move\n4k3/8/8/8/8/8/4K3/8 b - - 0 1\n"),
-    (["setboard k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8", "e7e8Q", "e7e8q", "fen"],
+    (["force", "setboard k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8", "e7e8Q", "e7e8q", "fen"],
      "Incorrect move\nUnknown command: e7e8Q\nk3Q3/8/8/8/8/8/8/4K3 b - - 0 1\n"),
-    (["setboard 3k4/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8r", "fen"],
+    (["force", "setboard 3k4/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8r", "fen"],
      "3kR3/8/8/8/8/8/8/4K3 b - - 0 1\n"),
     # Console diagnostics.
     (["board"], START_BOARD + "\n"),
@@ -240,6 +240,11 @@ def test_bad_input():
               "t", "isready"], lambda out: out.endswith("readyok\n")),
             (["setboard " + "z" * 5000, "fen", "isready"],
              lambda out: out.endswith("readyok\n")),
+            (["epdtest", "epdtest " + missing, "epdtest " + tmp, "fen"],
+             "usage: epdtest <file.epd> <seconds>\nUnable to open file: %s\n"
+             "Unable to open file: %s\n%s\n" % (missing, tmp, START)),
+            (["mt", "mt " + missing, "mt " + tmp, "fen"],
+             "Can't open file: %s\nCan't open file: %s\n%s\n" % (missing, tmp, START)),
             (["ping " + "9" * 5000], "pong " + "9" * 5000 + "\n"),
             (["\xff" * 5000], "Unknown command: " + "\xff" * 5000 + "\n"),
         ]
@@ -254,6 +259,55 @@ def test_bad_input():
                 [l[:60] for l in lines], out[:600], expected if isinstance(expected, str) else "?"))
 
 
+def started_session():
+    s = engine.Session()
+    s.expect("Sorlet 5.5 QX")
+    s.drain(0.2)
+    return s
+
+
+def test_search_rows():
+    s = started_session()
+    try:
+        s.send("eval")
+        check(s.expect("\n").strip() == "eval = 0", "eval of the start position")
+        # "infinite" and "movetime" budget one search only: with "st 0" in
+        # force the search would answer at once, and afterwards it does again.
+        for go in ["go infinite", "go movetime 100000"]:
+            s.send("st 0")
+            s.send("position startpos")
+            s.send(go)
+            early = s.drain(1.0)
+            check("bestmove" not in early, "%s answered before stop: %r" % (go, early[-200:]))
+            s.send("stop")
+            s.expect("bestmove ")
+            s.send("position startpos")
+            s.send("go")
+            s.expect("bestmove ", timeout=20)
+        # A typed move is answered unless in force mode; "go" leaves force mode.
+        s.send("xboard")
+        s.send("st 0")
+        s.send("new")
+        s.send("force")
+        s.send("e2e4")
+        s.send("go")
+        first = s.expect("\nmove ")
+        check(first.count("\nmove ") == 1, "force mode answered a move: %r" % first[-300:])
+        reply = s.expect("\n")
+        s.send("d2d4")
+        s.expect("\nmove ")
+        s.expect("\n")
+        s.send("board")
+        board = s.expect("\n \n")
+        history = board.split("\n\n ")[-1].split()
+        check(len(history) == 4 and history[:2] == ["e2e4", reply.strip()] and history[2] == "d2d4",
+              "history %r" % history)
+        s.send("quit")
+        check(s.close() == 0, "exit status")
+    finally:
+        s.kill()
+
+
 if __name__ == "__main__":
     engine.main([test_table, test_bad_move_words_end_the_list, test_long_game_history_is_trimmed,
-                 test_perft_depth_words, test_bad_input])
+                 test_perft_depth_words, test_bad_input, test_search_rows])
