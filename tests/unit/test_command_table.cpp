@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "board/position.h"
 #include "frontend/command.h"
+#include "frontend/commands.h"
+#include "frontend/state.h"
+#include "search/control.h"
 
 namespace {
 
@@ -52,8 +56,8 @@ TEST(CommandTable, OrderAndMinimums) {
   }
 }
 
-// Every keyword selects its own row when written in full, and no shorter
-// form below its minimum selects it.
+// Every keyword selects its own row when written in full (no earlier row
+// shadows it).
 TEST(CommandTable, FullWordsSelectThemselves) {
   const char* keywords[] = {"?", "accepted", "analyze", "attacks", "board", "computer",
                             "easy", "epdtest", "eval", "fen", "force", "go", "hard",
@@ -66,6 +70,65 @@ TEST(CommandTable, FullWordsSelectThemselves) {
     ASSERT_NE(row, nullptr) << k;
     EXPECT_STREQ(row->keyword, k);
   }
+}
+
+// The clock rows set the budget of the next search; a missing or unreadable
+// number leaves it alone, and overflowing ones saturate.
+TEST(CommandRows, ClockBudgets) {
+  Position* saved = gamePosition;
+  gamePosition = NewPosition();
+  SetStartPosition(gamePosition);
+  int32_t keep = searchControl.timeLimit;
+
+  struct Budget {
+    const char* line;
+    int ply;
+    int32_t before, after;
+  };
+  const Budget budgets[] = {
+      {"st 0.5", 0, 7, 500},           {"st 0.0005", 0, 7, 0},
+      {"st 2.3", 0, 7, 2300},          {"st  12", 0, 7, 12000},
+      {"st", 0, 7, 7},                 {"st abc", 0, 7, 7},
+      {"st -3", 0, 7, 0},              {"st 99999999999999999999", 0, 7, INT32_MAX},
+      {"time 6000", 0, 7, 3000},       {"time 6000", 3, 7, 3000},
+      {"time 6000", 4, 7, 2857},       {"time 6000", 41, 7, 2000},
+      {"time", 0, 7, 7},               {"time x", 0, 7, 7},
+      {"time -5", 0, 7, 0},            {"time 99999999999", 0, 7, INT32_MAX / 20},
+      {"ti 6000", 80, 7, 1500},
+  };
+  for (const Budget& b : budgets) {
+    gamePosition->ply = b.ply;
+    searchControl.timeLimit = b.before;
+    const CommandRow* row = FindCommand(b.line);
+    ASSERT_NE(row, nullptr) << b.line;
+    row->run(b.line);
+    EXPECT_EQ(searchControl.timeLimit, b.after) << b.line << " at ply " << b.ply;
+  }
+
+  FreePosition(gamePosition);
+  gamePosition = saved;
+  searchControl.timeLimit = keep;
+}
+
+TEST(CommandRows, MultiPVOption) {
+  int32_t keep = searchControl.multiPV;
+  struct Option {
+    const char* line;
+    int32_t after;
+  };
+  const Option options[] = {
+      {"setoption name MultiPV value 3", 3},   {"setoption name MultiPV value 999", 128},
+      {"setoption name MultiPV value 0", 1},   {"setoption name MultiPV value -99999999999", 1},
+      {"setoption name multipv value 9", 5},   {"setoption name Foo value 9", 5},
+      {"setoption name MultiPV", 5},           {"setoption name MultiPV value", 5},
+      {"setoption x MultiPV y 7", 7},
+  };
+  for (const Option& o : options) {
+    searchControl.multiPV = 5;
+    RunSetoption(o.line);
+    EXPECT_EQ(searchControl.multiPV, o.after) << o.line;
+  }
+  searchControl.multiPV = keep;
 }
 
 }  // namespace
