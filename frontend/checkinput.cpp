@@ -68,7 +68,11 @@ const PollRow EPD_ROWS[] = {
 // Called by the search every 1024 nodes: the clock first, then at most one
 // waiting line. Lines that mean nothing during this search are dropped.
 void CheckInput() {
+  // A stopped search still passes polls while it unwinds; the lines that
+  // follow the stopping one belong to the command loop.
+  if (searchControl.stop != STOP_NONE) return;
   ClockTest();
+  if (searchControl.stop != STOP_NONE) return;
   // InputAvailable looks at the stream's own buffer before the descriptor:
   // an interface often writes two lines at once.
   if (!InputAvailable()) return;
