@@ -20,17 +20,13 @@ static const char* FileName(const char* word) {
   return name;
 }
 
-// Opens a regular file for reading; a directory counts as unopenable,
-// since reading one fails only later.
+// Opens a regular file for reading. Anything else counts as unopenable: a
+// directory fails only when read, a device such as /dev/zero never ends.
 static FILE* OpenTextFile(const char* name) {
-  FILE* file = fopen(name, "r");
-  if (!file) return nullptr;
+  // Asked before opening, since opening a named pipe can block.
   struct stat info;
-  if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-    fclose(file);
-    return nullptr;
-  }
-  return file;
+  if (stat(name, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+  return fopen(name, "r");
 }
 
 // Reads one whole line without its line end into a LINE_BUFFER buffer (a

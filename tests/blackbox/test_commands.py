@@ -211,6 +211,9 @@ def test_bad_input():
             (["load " + missing, "fen"], "Can't open file: %s\n%s\n" % (missing, START)),
             (["load " + tmp, "fen"], "Can't open file: %s\n%s\n" % (tmp, START)),
             (["load " + "y" * 5000], "Can't open file: %s\n" % ("y" * 5000)),
+            (["load /dev/zero", "mt /dev/zero", "epdtest /dev/zero"],
+             "Can't open file: /dev/zero\nCan't open file: /dev/zero\n"
+             "Unable to open file: /dev/zero\n"),
             (["load %s 3" % fens, "fen"], "4k3/8/8/8/8/8/8/4K3 w - - 0 1\n" * 2),
             (["load %s 2" % fens, "fen"], "8/8/8/8/8/8/8/K6k b - - 0 7\n" * 2),
             (["lo %s" % fens, "fen"], "8/8/8/8/8/8/8/K6k w - - 0 1\n" * 2),
