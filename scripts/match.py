@@ -121,9 +121,14 @@ def ScanDebug(path):
     """Engine-side troubles seen in xboard's transcript of the match."""
     notes = []
     unknown = {}
+    ends = []
     if not os.path.exists(path):
-        return notes, unknown
+        return notes, unknown, ends
     for line in open(path, errors="replace"):
+        end = re.match(r"GameEnds\(\d+, (.*), \d+\)$", line.strip())
+        if end and end.group(1) != "(null)":
+            ends.append(end.group(1))
+            continue
         m = re.match(r"\d+ <first : (.*)", line.rstrip("\n"))
         if not m:
             if "exited unexpectedly" in line or "Illegal move" in line:
@@ -136,7 +141,7 @@ def ScanDebug(path):
         elif said.startswith("Incorrect move") or said.startswith("Illegal move") \
                 or said.startswith("Error") or re.match(r"(best)?move 0000", said):
             notes.append(line.strip())
-    return notes, unknown
+    return notes, unknown, ends
 
 
 def Main():
@@ -155,6 +160,9 @@ def Main():
     ap.add_argument("--timeout", type=int, default=0,
                     help="bound of the whole match in seconds (0 = from the time control)")
     ap.add_argument("--out", help="directory for PGN and logs (default: a new temp dir)")
+    ap.add_argument("--guard-sigint", action="store_true",
+                    help="start Sorlet with SIGINT ignored (xboard sends SIGINT to an "
+                         "engine whose features do not say sigint=0)")
     args = ap.parse_args()
 
     engine = os.path.abspath(args.engine)
@@ -188,6 +196,13 @@ def Main():
 
     if args.protocol == "xboard":
         first = f"{engine} -log"
+        if args.guard_sigint:
+            # An ignored signal stays ignored across exec.
+            launcher = os.path.join(out, "sorlet-nosigint.sh")
+            with open(launcher, "w") as f:
+                f.write(f"#!/bin/sh\ntrap '' INT\nexec '{engine}' -log\n")
+            os.chmod(launcher, 0o755)
+            first = launcher
     else:
         polylog = os.path.join(out, "polyglot.log")
         first = f"polyglot -noini -log true -lf {polylog} -ec {engine} -ed {enginedir}"
@@ -239,16 +254,22 @@ def Main():
             faults.append(f"game {i}: {game['result']} {{{ending}}}")
         elif abnormal:
             print(f"  note: opponent's fault ends game {i}")
-    notes, unknown = ScanDebug(debug)
+    notes, unknown, ends = ScanDebug(debug)
     if unknown:
         print("lines Sorlet did not know: " +
               ", ".join(f"{w} x{n}" for w, n in sorted(unknown.items())))
     for note in notes:
         faults.append("transcript: " + note)
+    with open(os.path.join(out, "xboard.out"), errors="replace") as f:
+        for line in f:
+            if re.search(r"error|exited|illegal|crash", line, re.I) and "ALSA" not in line \
+                    and "aplay" not in line and "X server" not in line:
+                faults.append("xboard said: " + line.strip())
     if timed_out:
         faults.append(f"match did not finish within {bound} s")
     if len(games) < args.games:
-        faults.append(f"only {len(games)} of {args.games} games were saved")
+        faults.append(f"only {len(games)} of {args.games} games were saved; xboard's game "
+                      "ends: " + "; ".join(dict.fromkeys(ends)))
 
     print(f"result: wins {tally['W']} draws {tally['D']} losses {tally['L']}"
           f" (unfinished {tally['*']}) in {elapsed:.0f} s")
