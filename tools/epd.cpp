@@ -106,8 +106,8 @@ void RunEpdTest(FILE* file, int streak, double seconds) {
       break;
     }
     if (status == EPD_LINE_TOO_LONG) {
-      OutF("Line longer than %d characters skipped\n", MAX_LINE);
-      continue;
+      OutF("Line longer than %d characters: test ended\n", MAX_LINE);
+      break;
     }
     // Blank lines separate groups in many suites; they hold no position.
     if (IsBlankEpdLine(epdLine)) continue;

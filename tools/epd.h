@@ -25,7 +25,7 @@ int32_t EpdTimeLimit(double seconds);
 
 enum { EPD_LINE_END = 0, EPD_LINE_OK = 1, EPD_LINE_TOO_LONG = 2, EPD_LINE_ERROR = 3 };
 // Reads one whole line (without its CR/LF) into a LINE_BUFFER-sized buffer.
-// A line longer than MAX_LINE is consumed and reported as too long.
+// A line longer than MAX_LINE is reported as too long and not read further.
 int ReadEpdLine(FILE* file, char* buffer);
 // True when the line contains no field text at all (only blanks).
 bool IsBlankEpdLine(const char* line);

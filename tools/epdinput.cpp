@@ -10,8 +10,13 @@ int ReadEpdLine(FILE* file, char* buffer) {
   while ((c = getc(file)) != EOF) {
     any = true;
     if (c == '\n') break;
-    if (length < MAX_LINE) buffer[length++] = (char)c;
-    else tooLong = true;
+    // The rest of an overlong line is left unread: a stream without line
+    // ends (a device, say) would otherwise be read for ever.
+    if (length == MAX_LINE) {
+      tooLong = true;
+      break;
+    }
+    buffer[length++] = (char)c;
   }
   buffer[length] = '\0';
   if (!any) return ferror(file) ? EPD_LINE_ERROR : EPD_LINE_END;

@@ -206,13 +206,17 @@ def test_arguments_and_files():
 
 def test_bad_lines():
     # Blank lines and CR LF endings are no positions; a line with no
-    # operations still runs; an overlong line is skipped with a message.
+    # operations still runs; a line over 1 MiB ends the run with a message.
     raw = ("\r\n" + MATE_IN_ONE + "\r\n\r\n   \n" + ONLY_MOVE + "\n" +
            "x" * (1 << 20) + "y" * 100 + "\n" + MATE_IN_ONE + "\n").encode()
-    out = run_epd(write_file(None, "mixed.epd", raw) + " 0.2 1", 3)
-    check([x[:2] for x in scores(out)] == [(1, 1), (1, 2), (2, 3)],
+    out = run_epd(write_file(None, "mixed.epd", raw) + " 0.2 1", 2, "test ended\n")
+    check([x[:2] for x in scores(out)] == [(1, 1), (1, 2)] and "xy" not in out,
           "blank and long lines" + show(out))
-    check("skipped" in out and "xy" not in out, "overlong line run" + show(out))
+
+    # A device that never ends a line does not hold the engine (refused,
+    # or ended at the line limit): the next command is still answered.
+    out = run_epd("/dev/zero 0.2 1", 0)
+    check("Score:" not in out and out.rstrip().endswith(START_FEN), "endless line" + show(out))
 
     # A line too short to be a FEN ends the run after echoing it.
     out = run_epd(write_file([MATE_IN_ONE, "abc", MATE_IN_ONE]) + " 0.2 1", 1, "abc\n",

@@ -32,14 +32,19 @@ TEST(EpdReader, WholeLinesWithoutLineEnds) {
   fclose(f);
 }
 
-TEST(EpdReader, OverlongLineIsConsumedWhole) {
+TEST(EpdReader, OverlongLineStopsTheReader) {
   std::string exact(MAX_LINE, 'b');
-  FILE* f = FileWith(exact + "\n" + exact + "cc\nnext\n");
+  FILE* f = FileWith(exact + "\n" + exact + "cc\n");
   EXPECT_EQ(ReadEpdLine(f, buffer), EPD_LINE_OK);
   EXPECT_EQ(std::string(buffer).size(), (size_t)MAX_LINE);
   EXPECT_EQ(ReadEpdLine(f, buffer), EPD_LINE_TOO_LONG);
-  EXPECT_EQ(ReadEpdLine(f, buffer), EPD_LINE_OK);
-  EXPECT_STREQ(buffer, "next");
+  fclose(f);
+}
+
+TEST(EpdReader, EndlessStreamWithoutLineEnds) {
+  FILE* f = fopen("/dev/zero", "r");
+  if (f == NULL) GTEST_SKIP() << "no /dev/zero here";
+  EXPECT_EQ(ReadEpdLine(f, buffer), EPD_LINE_TOO_LONG);
   fclose(f);
 }
 
