@@ -27,6 +27,9 @@ void DetectConsole() {
   // An interface that goes away must not kill us on the next write; the end
   // of its input ends the engine instead.
   signal(SIGPIPE, SIG_IGN);
+  // xboard interrupts its engines with SIGINT (before "force" and the like);
+  // under an interface only the protocol lines count.
+  if (inputIsPipe) signal(SIGINT, SIG_IGN);
 }
 
 [[noreturn]] void QuitEngine() {
