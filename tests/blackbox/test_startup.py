@@ -1,6 +1,7 @@
 """Start-up, console versus pipe, the log transcript, input lines and perft."""
 import os
 import re
+import signal
 
 from engine import ENGINE, Session, check, main, run_pipe, run_pty, temp_dir
 
@@ -73,6 +74,19 @@ def test_perft_reports_and_stops_on_exit():
     check("Nodes:" not in out and "g2g4" not in out, "exit did not stop perft: %r" % out)
 
 
+def test_interrupt_signal_is_ignored_on_a_pipe():
+    # xboard sends SIGINT to its engines; the engine must carry on.
+    s = Session()
+    # Once one command has been answered, start-up is over.
+    s.send("perft 1")
+    s.expect("Nodes: 20\n")
+    os.kill(s.proc.pid, signal.SIGINT)
+    s.send("perft 1")
+    s.expect("Nodes: 20\n")
+    check(s.close() == 0, "engine did not end cleanly after SIGINT")
+
+
 if __name__ == "__main__":
     main([test_pipe_start_up_is_quiet_and_plain, test_terminal_start_up_prompts_in_colour,
-          test_log_is_a_transcript, test_long_lines_are_taken_whole, test_perft_reports_and_stops_on_exit])
+          test_log_is_a_transcript, test_long_lines_are_taken_whole, test_perft_reports_and_stops_on_exit,
+          test_interrupt_signal_is_ignored_on_a_pipe])
