@@ -123,10 +123,12 @@ def test_streak_stop():
     # A mate in one with a long budget: the position must be left right after
     # the required number of credited depths.
     path = write_file([MATE_IN_ONE])
-    for count, expect in [(1, 1), (2, 2), (4, 4), (0, 1), (-5, 1)]:
-        out = run_epd("%s 30 %d" % (path, count), 1)
+    # No count means 3.
+    for args, expect in [("30 1", 1), ("30 2", 2), ("30 4", 4), ("30 0", 1), ("30 -5", 1),
+                         ("30", 3), ("", 3)]:
+        out = run_epd("%s %s" % (path, args), 1)
         s = scores(out)
-        what = "count %d: " % count
+        what = "args %r: " % args
         check([x[:2] for x in s] == [(1, 1)], what + "solved once" + show(out))
         iters = iterations(out)
         check(len(credited_run(iters)) == expect, what + "credited depths" + show(out))
@@ -240,6 +242,11 @@ def test_odd_times():
         s = scores(out)
         check([x[:2] for x in s] == [(0, 1)] and s[0][3] == "0.000000",
               "time %s: not a zero budget%s" % (t, show(out)))
+
+    # No time means one second.
+    out = run_epd(path, 1, timeout=60)
+    s = scores(out)
+    check([x[:2] for x in s] == [(0, 1)] and s[0][3] == "1.000000", "default time" + show(out))
 
     # An absurd time is capped at one day and the run still answers "exit".
     for t in ["1000000000", "99999999999999999999"]:
