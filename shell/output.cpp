@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 #include "board/position.h"
@@ -52,7 +53,7 @@ void SetTextColor(int bright) {
   if (!toTerminal) return;
   fflush(stdout);
   const char* code = bright ? "\033[1m" : "\033[0m";
-  ssize_t ignored = write(STDOUT_FILENO, code, bright ? 4 : 3);
+  ssize_t ignored = write(STDOUT_FILENO, code, strlen(code));
   (void)ignored;
 }
 

@@ -1,5 +1,5 @@
-"""The interpreter at a terminal: the prompt shows whose move it is, and
-the protocol commands silence it."""
+"""The interpreter at a terminal: the prompt with whose move it is, bright
+white pieces, and the same text as through a pipe once colours are gone."""
 import os
 import re
 import sys
@@ -9,6 +9,7 @@ import engine  # noqa: E402
 from engine import check  # noqa: E402
 
 COLOUR = re.compile(rb"\x1b\[[0-9;]*m")
+BRIGHT = b"\x1b[1m"
 
 
 def console(lines):
@@ -33,5 +34,24 @@ def test_no_prompt_after_a_protocol_command():
               "%s: %r" % (command, out[-300:]))
 
 
+def test_board_colours_add_nothing_to_the_text():
+    lines = ["force", "e2e4", "e7e5", "board"]
+    out = console(lines)
+    board = out[out.index(b"board\n") + len(b"board\n"):]
+    board = board[:board.index(b"Black(") if b"Black(" in board else len(board)]
+    board = board[:board.index(b"White(")]
+    # Every white piece letter is bright, every black one and every empty square is not.
+    for m in re.finditer(rb"(\x1b\[1m)? ([PNBRQKpnbrqk-])(\x1b\[0m)?", board):
+        bright = m.group(1) is not None
+        check(bright == m.group(2).isupper(), "square %r in %r" % (m.group(0), board))
+        check(bright == (m.group(3) is not None), "colour not reset after %r" % m.group(0))
+    plain = COLOUR.sub(b"", board)
+    check(b"\x1b" not in plain, "stray escape bytes: %r" % plain)
+    _, piped = engine.run_pipe(lines + ["quit"])
+    check(plain.decode() in piped, "terminal board %r not in the piped output" % plain)
+    check(plain.count(b"\n") == 12 and plain.endswith(b"\n e2e4 e7e5 \n \n"), repr(plain))
+
+
 if __name__ == "__main__":
-    engine.main([test_prompt_follows_the_game, test_no_prompt_after_a_protocol_command])
+    engine.main([test_prompt_follows_the_game, test_no_prompt_after_a_protocol_command,
+                 test_board_colours_add_nothing_to_the_text])
