@@ -306,7 +306,7 @@ def test_bright_confirmation():
     text = raw.decode("latin-1").replace("\r", "")
     lines = [l for l in text.split("\n") if " yes " in l]
     check(rc == 0 and len(lines) >= 2, "iteration lines on a terminal" + show(text))
-    on, off = "\033[1m", "\033["
+    on, off = "\033[1m", "\033[0m"
     check(all(l.startswith(on + " yes " + off) for l in lines), "yes not bright" + show(text))
     check(lines[-1].count(on) == 2 and all(l.count(on) == 1 for l in lines[:-1]),
           "confirmation line not bright" + show(text))
