@@ -1,19 +1,20 @@
 // Entry point: the start-up sequence in its fixed order, then the command loop.
-#include <cstdlib>
 #include <cstring>
 
 #include "board/position.h"
 #include "frontend/command.h"
 #include "frontend/state.h"
+#include "frontend/words.h"
 #include "search/tt.h"
 #include "shell/utils.h"
 
 int main(int argc, char** argv) {
   // 1. Command line: "-log" opens the log, "-hash N" asks for a hash size.
-  int requestedHash = 0;
+  int32_t requestedHash = 0;
   for (int i = 1; i < argc; i++) {
     if (strcmp(argv[i], "-log") == 0) OpenLog();
-    if (i > 0 && strcmp(argv[i - 1], "-hash") == 0) requestedHash = atoi(argv[i]);
+    // Text that is no number reads as 0; huge numbers saturate.
+    if (strcmp(argv[i - 1], "-hash") == 0) ReadInt(argv[i], &requestedHash);
   }
 
   // 2. Banner, in every mode.
