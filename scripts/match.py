@@ -144,6 +144,21 @@ def ScanDebug(path):
     return notes, unknown, ends
 
 
+def ScanPolyglot(path, unknown):
+    """Engine-side troubles in polyglot's log of the UCI exchange."""
+    notes = []
+    if not os.path.exists(path):
+        return notes
+    for line in open(path, errors="replace"):
+        said = line.rstrip("\n").split(" ", 1)[-1]
+        if said.startswith("Engine->Adapter: Unknown command: "):
+            word = said.split(": ", 2)[2].split(" ")[0]
+            unknown[word] = unknown.get(word, 0) + 1
+        elif re.search(r"illegal|error|bestmove 0000", said, re.I):
+            notes.append(said)
+    return notes
+
+
 def Main():
     ap = argparse.ArgumentParser(description=__doc__,
                                  formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -160,9 +175,6 @@ def Main():
     ap.add_argument("--timeout", type=int, default=0,
                     help="bound of the whole match in seconds (0 = from the time control)")
     ap.add_argument("--out", help="directory for PGN and logs (default: a new temp dir)")
-    ap.add_argument("--guard-sigint", action="store_true",
-                    help="start Sorlet with SIGINT ignored (xboard sends SIGINT to an "
-                         "engine whose features do not say sigint=0)")
     args = ap.parse_args()
 
     engine = os.path.abspath(args.engine)
@@ -196,13 +208,6 @@ def Main():
 
     if args.protocol == "xboard":
         first = f"{engine} -log"
-        if args.guard_sigint:
-            # An ignored signal stays ignored across exec.
-            launcher = os.path.join(out, "sorlet-nosigint.sh")
-            with open(launcher, "w") as f:
-                f.write(f"#!/bin/sh\ntrap '' INT\nexec '{engine}' -log\n")
-            os.chmod(launcher, 0o755)
-            first = launcher
     else:
         polylog = os.path.join(out, "polyglot.log")
         first = f"polyglot -noini -log true -lf {polylog} -ec {engine} -ed {enginedir}"
@@ -255,6 +260,8 @@ def Main():
         elif abnormal:
             print(f"  note: opponent's fault ends game {i}")
     notes, unknown, ends = ScanDebug(debug)
+    if args.protocol == "uci":
+        notes += ScanPolyglot(os.path.join(out, "polyglot.log"), unknown)
     if unknown:
         print("lines Sorlet did not know: " +
               ", ".join(f"{w} x{n}" for w, n in sorted(unknown.items())))
