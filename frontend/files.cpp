@@ -58,7 +58,7 @@ void RunLoad(const char* line) {
     return;
   }
   bool found = number >= 1;
-  for (int32_t i = 1; found && i <= number; i++) found = ReadFileLine(file, text);
+  for (int64_t i = 1; found && i <= number; i++) found = ReadFileLine(file, text);
   fclose(file);
   if (!found) {
     Out("Incorrect line number\n");

@@ -73,12 +73,10 @@ void RunPosition(const char* line) {
   } else if (WordEquals(kind, "fen")) {
     const char* fen = NextWord(kind);
     SetFen(gamePosition, fen);
-    for (const char* w = fen; *w != '\0'; w = NextWord(w)) {
-      if (WordEquals(w, "moves")) {
-        PlayMoveWords(NextWord(w));
-        break;
-      }
-    }
+    // The moves follow the first "moves" anywhere in the line, even one
+    // inside a longer word.
+    const char* moves = strstr(line, "moves");
+    if (moves) PlayMoveWords(NextWord(moves));
   }
 }
 

@@ -118,6 +118,9 @@ CASES = [
      "8/3k4/8/8/8/8/8/5RK1 w - - 2 2\n"),
     (["position  fen  8/8/8/8/8/8/8/K6k w - - 0 1  moves  a1b1", "fen"],
      "8/8/8/8/8/8/8/1K5k b - - 1 1\n"),
+    # The move list starts after the first "moves" in the line, whole word or not.
+    (["position fen 8/8/8/8/8/8/8/K6k w - - 0 1 premoves a1b1", "fen"],
+     "8/8/8/8/8/8/8/1K5k b - - 1 1\n"),
     (["force", "e2e4", "position", "fen", "position foo", "fen"],
      AFTER_E4 + "\n" + AFTER_E4 + "\n"),
     (["position startpos moves " + SHUFFLE, "fen"],
