@@ -76,6 +76,19 @@ TEST_F(EvalTest, ScoresOfPositions) {
     // Knight outpost, passed pawns with few pieces, weak pawns, free centre pawn.
     {"1n4k1/1p4pp/8/4N3/3P4/8/6PP/6K1 w - - 0 1", 55},
     {"1n4k1/1p4pp/8/4N3/3P4/8/6PP/6K1 b - - 0 1", -55},
+    // Connected passers on b6 and c7 (+150), both outside the king's square
+    // (one rank further back when black moves), beside an open-file rook.
+    {"6k1/2P5/1P6/8/8/8/8/R5K1 w - - 0 1", 1750},
+    {"6k1/2P5/1P6/8/8/8/8/R5K1 b - - 0 1", -1650},
+    // Bishop shut in on b8 by b6 and c7 (-75), against passers with few pieces.
+    {"1B2k3/2p5/1p6/8/8/8/8/4K3 w - - 0 1", -25},
+    // Rooks look through each other; two rooks are exactly enough force for
+    // the enemy king to be judged by its shelter.
+    {"4k3/8/8/8/8/8/8/RR2K3 w - - 0 1", 1306},
+    // A queen out early costs 10 before the 16th half-move; afterwards it
+    // weighs on the enemy king instead.
+    {"rnbqkbnr/pppppppp/8/8/8/3Q4/PPPPPPPP/RNB1KBNR w KQkq - 0 1", -20},
+    {"rnbqkbnr/pppppppp/8/8/8/3Q4/PPPPPPPP/RNB1KBNR w KQkq - 0 9", 0},
   };
   for (auto& c : cases) EXPECT_EQ(Eval(c.fen), c.score) << c.fen;
 }
