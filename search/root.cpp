@@ -6,7 +6,6 @@
 #include "search/alphabeta.h"
 #include "search/ordering.h"
 #include "search/search.h"
-#include "shell/clock.h"
 #include "shell/movelist.h"
 #include "shell/output.h"
 
@@ -58,7 +57,7 @@ int SearchRoot(Position* pos, int alpha, int beta, int depth) {
       Move m = SelectNext(list, i);
       if (!MakeMove(pos, m)) continue;
       n++;
-      if (uciMode && GetMilliseconds() - sc.startTime > 1000) {
+      if (uciMode && ElapsedMs() > 1000) {
         char text[MOVE_BUFFER];
         OutF("info currmove %s", MoveToCoord(m, text));
         OutF(" currmovenumber %d\n", n);

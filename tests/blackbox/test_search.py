@@ -219,10 +219,41 @@ def test_analyze_runs_until_exit_and_drops_moves():
         s.kill()
 
 
+def test_stop_words_need_their_length_in_each_search():
+    # Thinking: "stop" needs four letters, so "st" and "sto" are dropped.
+    s = Session()
+    try:
+        s.send("uci")
+        s.expect("uciok")
+        s.send("go infinite")
+        time.sleep(0.3)
+        s.send("st")
+        s.send("sto")
+        s.send("isready")
+        out = s.expect("readyok", timeout=5)
+        check("bestmove" not in out + s.drain(0.3), "a short stop word ended the search")
+        s.send("stop")
+        s.expect("bestmove", timeout=5)
+    finally:
+        s.kill()
+    # Analysing: two letters are enough, and nothing is played.
+    s = xboard_session(60)
+    try:
+        s.send("analyze")
+        time.sleep(0.3)
+        s.send("st")
+        s.send("fen")
+        out = s.expect(START_FEN + "\n", timeout=5)
+        check(not MOVE_RE.search(out), "analysis played a move")
+    finally:
+        s.kill()
+
+
 if __name__ == "__main__":
     main([test_xboard_go_answers_with_a_legal_move, test_uci_go_gives_exactly_one_bestmove,
           test_stop_ends_go_infinite_and_isready_is_answered_while_searching,
           test_question_mark_moves_at_once, test_new_and_result_abort_without_a_move_then_start_a_game,
           test_quit_during_search_exits_zero_quickly, test_time_budget_is_honoured,
           test_uci_nothing_to_play_answers_0000, test_multipv_is_held_inside_its_range,
-          test_analyze_runs_until_exit_and_drops_moves])
+          test_analyze_runs_until_exit_and_drops_moves,
+          test_stop_words_need_their_length_in_each_search])

@@ -1,0 +1,146 @@
+// Iteration reports in both forms, the move budget and the clock test.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/position.h"
+#include "frontend/state.h"
+#include "search/alphabeta.h"
+#include "search/root.h"
+#include "search/search.h"
+#include "shell/clock.h"
+
+namespace {
+
+// Elapsed time as the report will see it: 985 ms shows as 98 centiseconds
+// unless the call takes more than 14 ms.
+void SetReportState(const Position* pos, const char* const* moves, int count,
+                    int64_t nodes, int64_t qnodes, int32_t elapsedMs) {
+  SearchControl& sc = searchControl;
+  Position copy = *pos;
+  sc.bestLineLength = count;
+  for (int i = 0; i < count; i++) {
+    sc.bestLine[i] = MoveFromCoord(&copy, moves[i]);
+    EXPECT_TRUE(MakeMove(&copy, sc.bestLine[i])) << moves[i];
+  }
+  sc.nodes = nodes;
+  sc.qnodes = qnodes;
+  sc.startTime = GetMilliseconds() - elapsedMs;
+}
+
+std::string Report(const Position* pos, int depth, int score, const char* mark) {
+  testing::internal::CaptureStdout();
+  PrintPV(pos, depth, score, mark);
+  return testing::internal::GetCapturedStdout();
+}
+
+TEST(SearchReport, ConsoleLine) {
+  struct Case {
+    const char* fen;
+    const char* moves[3];
+    int count, score;
+    const char* mark;
+    const char* expected;  // after the number fields
+  } cases[] = {
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", {"e2e4", "e7e5", "g1f3"},
+       3, 25, "", "1. e4 e5 2. Nf3 \n"},
+      // Black to move at game ply 9; the mark follows the check sign.
+      {"4k3/8/8/8/8/8/r7/4K3 b - - 0 5", {"a2a1", "e1e2"}, 2, 25, "!", "5. ... Ra1+! 6. Ke2 \n"},
+      {"4k3/8/8/8/8/8/r7/4K3 b - - 0 5", {"a2a1", "e1e2"}, 2, 25, "?", "5. ... Ra1+? 6. Ke2 \n"},
+      {"3k4/8/4K3/8/8/8/8/7R w - - 0 1", {"h1c1", "d8e8", "c1c8"}, 3, MATE - 3, "",
+       "1. Rc1 Ke8 2. Rc8# {+Mate in 2} \n"},
+      {"3k4/8/4K3/8/8/8/8/2R5 b - - 1 1", {"d8e8", "c1c8"}, 2, -MATE + 2, "",
+       "1. ... Ke8 2. Rc8# {-Mate in 1} \n"},
+      // A check that the score does not call mate gets the plain sign.
+      {"3k4/8/4K3/8/8/8/8/2R5 b - - 1 1", {"d8e8", "c1c8"}, 2, -500, "", "1. ... Ke8 2. Rc8+ \n"},
+      {"3k4/8/4K3/8/8/8/8/2R5 b - - 1 1", {}, 0, 0, "", "\n"},
+  };
+  uciMode = false;
+  for (const Case& c : cases) {
+    Position pos;
+    ClearPosition(&pos);
+    ASSERT_TRUE(SetFen(&pos, c.fen));
+    SetReportState(&pos, c.moves, c.count, 600, 54, 985);
+    std::string fields = "  7 " + std::string(9 - std::to_string(c.score).size(), ' ') +
+                         std::to_string(c.score) + "       98           654    ";
+    EXPECT_EQ(Report(&pos, 7, c.score, c.mark), fields + c.expected) << c.fen;
+    char fen[FEN_BUFFER];
+    EXPECT_STREQ(GetFen(&pos, fen), c.fen) << "the report moved the position";
+  }
+}
+
+// Records are scanned in order up to the first empty one; equal scores keep
+// the lower number first; the summary speed divides before it multiplies.
+TEST(SearchReport, UciLines) {
+  struct Rec {
+    const char* move;
+    int score;
+  } recs[] = {{"e2e4", 40},     {"g1f3", MATE - 1}, {"b1c3", -MATE + 2},
+              {"d2d4", 40},     {"c2c4", MATE - 3}, {"a2a3", -MATE + 4},
+              {"h2h3", -32717}, {nullptr, 0},       {"f2f4", 900}};
+  for (int i = 1; i <= ROOT_LINES; i++) rootLines[i].length = 0;
+  for (int i = 0; i < 9; i++) {
+    RootLine& rl = rootLines[i + 1];
+    if (!recs[i].move) continue;
+    Position pos;
+    ClearPosition(&pos);
+    SetStartPosition(&pos);
+    rl.line[0] = MoveFromCoord(&pos, recs[i].move);
+    rl.line[1] = MoveFromCoord(&pos, "h7h6");  // only its notation is printed
+    rl.length = 2;
+    rl.score = recs[i].score;
+  }
+  Position start;
+  ClearPosition(&start);
+  SetStartPosition(&start);
+  uciMode = true;
+  searchControl.multiPV = 9;
+  SetReportState(&start, nullptr, 0, 20000, 999, 1010);
+  std::string out = Report(&start, 9, 0, "");
+  uciMode = false;
+  searchControl.multiPV = 1;
+
+  // The time field varies by a few milliseconds: read it from the summary.
+  size_t at = out.find("info time ");
+  ASSERT_NE(at, std::string::npos) << out;
+  std::string ms = out.substr(at + 10, out.find(' ', at + 10) - at - 10);
+  std::string tail = " nodes 20999 time " + ms + " pv ";
+  std::string expected =
+      "info multipv 1 depth 9 score mate 1" + tail + "g1f3 h7h6 \n"
+      "info multipv 2 depth 9 score mate 2" + tail + "c2c4 h7h6 \n"
+      "info multipv 3 depth 9 score cp 40" + tail + "e2e4 h7h6 \n"
+      "info multipv 4 depth 9 score cp 40" + tail + "d2d4 h7h6 \n"
+      "info multipv 5 depth 9 score cp -32717" + tail + "h2h3 h7h6 \n"
+      "info multipv 6 depth 9 score mate -2" + tail + "a2a3 h7h6 \n"
+      "info multipv 7 depth 9 score mate -1" + tail + "b1c3 h7h6 \n"
+      "info time " + ms + " nodes 20999 nps 20000\n";
+  EXPECT_EQ(out, expected);
+}
+
+TEST(SearchControl, BudgetAndClockTest) {
+  struct {
+    int32_t remaining, ply, budget;
+  } budgets[] = {{60000, 0, 3000}, {60000, 3, 3000}, {60000, 4, 2857},
+                 {60000, 41, 2000}, {60000, 80, 1500}, {60000, -7, 3000}};
+  for (const auto& b : budgets)
+    EXPECT_EQ(TimeForMove(b.remaining, b.ply), b.budget) << "ply " << b.ply;
+
+  SearchControl& sc = searchControl;
+  int32_t savedLimit = sc.timeLimit;
+  struct {
+    int mode, limit, stop;
+  } clocks[] = {{MODE_THINK, 0, STOP_MOVE}, {MODE_EPD, 0, STOP_MOVE},
+                {MODE_ANALYZE, 0, STOP_NONE}, {MODE_THINK, 100000, STOP_NONE}};
+  for (const auto& c : clocks) {
+    sc.mode = c.mode;
+    sc.timeLimit = c.limit;
+    sc.stop = STOP_NONE;
+    sc.startTime = GetMilliseconds();
+    ClockTest();
+    EXPECT_EQ(sc.stop, c.stop) << "mode " << c.mode << " limit " << c.limit;
+  }
+  sc.timeLimit = savedLimit;
+  sc.stop = STOP_NONE;
+}
+
+}  // namespace
