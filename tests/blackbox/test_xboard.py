@@ -3,7 +3,6 @@ by move with every answer checked for legality, and the commands that arrive
 while the engine thinks (ping, new, result, "?")."""
 import os
 import random
-import re
 import sys
 import time
 
@@ -15,7 +14,6 @@ from move_oracle import Oracle  # noqa: E402
 FEATURE = ('\nfeature myname="Sorlet 5.5 QX" setboard=1 analyze=1 colors=0 san=0 ping=1'
            ' name=1 done=1\n\n')
 START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
-MOVE = re.compile(r"\nmove (\S+)\n\n")
 
 
 def xboard_session():
