@@ -271,7 +271,10 @@ def Main():
         for line in f:
             if re.search(r"error|exited|illegal|crash", line, re.I) and "ALSA" not in line \
                     and "aplay" not in line and "X server" not in line:
-                faults.append("xboard said: " + line.strip())
+                if "second" in line:
+                    print("note: the opponent's side: " + line.strip())
+                else:
+                    faults.append("xboard said: " + line.strip())
     if timed_out:
         faults.append(f"match did not finish within {bound} s")
     if len(games) < args.games:
