@@ -168,6 +168,9 @@ def Main():
     ap.add_argument("--tc", default="0:10", help="xboard -tc, minutes:seconds per game")
     ap.add_argument("--inc", type=int, default=1,
                     help="increment in whole seconds (polyglot drops fractions)")
+    ap.add_argument("--st", type=int, default=0,
+                    help="fixed seconds per move instead of a game clock (xboard sends st; "
+                         "polyglot turns it into go movetime)")
     ap.add_argument("--odds", type=int, default=1,
                     help="fairymax gets the time divided by this factor")
     ap.add_argument("--draw-after", type=int, default=0,
@@ -213,12 +216,16 @@ def Main():
         first = f"polyglot -noini -log true -lf {polylog} -ec {engine} -ed {enginedir}"
     cmd = ["xboard", "-noGUI", "-xexit", "-saveSettingsOnExit", "false",
            "-soundProgram", "", "-autoCallFlag", "true",
-           "-mg", str(args.games), "-tc", args.tc, "-inc", str(args.inc),
+           "-mg", str(args.games),
            "-fcp", first, "-fd", enginedir, "-fn", ENGINE_NAME,
            "-scp", os.path.join(SCRIPTS, "fairymax_filter.py"), "-sd", enginedir,
            "-sn", OPPONENT_NAME,
            "-sgf", pgn, "-pgnExtendedInfo", "true",
            "-debug", "-nameOfDebugFile", debug]
+    if args.st > 0:
+        cmd += ["-st", f"{args.st // 60}:{args.st % 60:02d}"]
+    else:
+        cmd += ["-tc", args.tc, "-inc", str(args.inc)]
     if args.odds > 1:
         cmd += ["-secondTimeOdds", str(args.odds)]
     if args.draw_after > 0:
@@ -227,22 +234,38 @@ def Main():
     # A game lasts at most both clocks plus the increments of a long game.
     minutes, _, seconds = args.tc.partition(":")
     base = int(minutes) * 60 + int(seconds or 0)
+    if args.st > 0:
+        base, args.inc = 0, args.st
     bound = args.timeout or args.games * (2 * base + 2 * 150 * args.inc + 30) + 60
 
     print(f"match: {args.games} games {ENGINE_NAME} ({args.protocol}) vs {OPPONENT_NAME}, "
-          f"tc {args.tc}+{args.inc}, bound {bound} s, output in {out}", flush=True)
+          + (f"{args.st} s per move" if args.st else f"tc {args.tc}+{args.inc}")
+          + f", bound {bound} s, output in {out}", flush=True)
     started = time.monotonic()
     timed_out = False
-    with open(os.path.join(out, "xboard.out"), "w") as xout:
-        proc = subprocess.Popen(cmd, cwd=out, env=env, stdin=subprocess.DEVNULL,
-                                stdout=xout, stderr=subprocess.STDOUT,
-                                start_new_session=True)
-        try:
-            proc.wait(timeout=bound)
-        except subprocess.TimeoutExpired:
-            timed_out = True
+    proc = None
+
+    def Stop(*_):
+        raise KeyboardInterrupt
+
+    # Ended from outside: still end what was started here.
+    signal.signal(signal.SIGTERM, Stop)
+    try:
+        with open(os.path.join(out, "xboard.out"), "w") as xout:
+            proc = subprocess.Popen(cmd, cwd=out, env=env, stdin=subprocess.DEVNULL,
+                                    stdout=xout, stderr=subprocess.STDOUT,
+                                    start_new_session=True)
+            try:
+                proc.wait(timeout=bound)
+            except subprocess.TimeoutExpired:
+                timed_out = True
+    except KeyboardInterrupt:
+        print("match: interrupted")
+        return 3
+    finally:
+        signal.signal(signal.SIGTERM, signal.SIG_IGN)
         KillGroup(proc)
-    KillGroup(xvfb)
+        KillGroup(xvfb)
     elapsed = time.monotonic() - started
 
     games = ParsePgn(pgn)

@@ -15,14 +15,18 @@ from engine import check  # noqa: E402
 MATCH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "match.py")
 
 
-def play(protocol, extra=()):
+def play(protocol):
     with tempfile.TemporaryDirectory(prefix="sorlet-ci-match-") as out:
-        run = subprocess.run([sys.executable, MATCH, "--protocol", protocol, "--games", "2",
-                              "--tc", "0:03", "--inc", "1", "--odds", "2", "--draw-after", "50",
-                              "--timeout", "240", "--out", out, *extra, engine.ENGINE],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                             timeout=280)
-        report = run.stdout
+        run = subprocess.Popen([sys.executable, MATCH, "--protocol", protocol, "--games", "2",
+                                "--tc", "0:03", "--inc", "1", "--odds", "2", "--draw-after", "50",
+                                "--timeout", "240", "--out", out, engine.ENGINE],
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        try:
+            report = run.communicate(timeout=280)[0]
+        except subprocess.TimeoutExpired:
+            # SIGTERM lets the script end xboard and Xvfb by their groups.
+            run.terminate()
+            report = run.communicate(timeout=30)[0] + "\n(match script overran)"
         if run.returncode != 0 and os.path.exists(os.path.join(out, "xboard.debug")):
             with open(os.path.join(out, "xboard.debug"), errors="replace") as f:
                 report += "\n--- end of xboard.debug ---\n" + "".join(f.readlines()[-40:])
