@@ -11,6 +11,8 @@ void Think(Position* pos);
 void Analyze(Position* pos);
 // One iteration from the root; depth in sixteenths of a ply.
 int SearchRoot(Position* pos, int alpha, int beta, int depth);
+// Resets mode, stop request, counters and start time for a new search.
+void StartSearch(int mode);
 // Zeroes killers and history (start of every search and EPD position).
 void ClearSearchTables();
 // Copies the root line (row 0 of the PV table) into bestLine.

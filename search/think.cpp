@@ -16,15 +16,6 @@ const int LAST_ITERATION = 63;
 // The search's private copy of the game position.
 Position searchCopy;
 
-void StartSearch(int mode) {
-  SearchControl& sc = searchControl;
-  sc.mode = mode;
-  sc.stop = STOP_NONE;
-  sc.nodes = 0;
-  sc.qnodes = 0;
-  sc.startTime = GetMilliseconds();
-}
-
 void EchoPosition(const Position* pos) {
   if (uciMode) return;
   char fen[FEN_BUFFER];
@@ -73,6 +64,15 @@ Move Iterate(Position* pos, bool timed) {
 }
 
 }  // namespace
+
+void StartSearch(int mode) {
+  SearchControl& sc = searchControl;
+  sc.mode = mode;
+  sc.stop = STOP_NONE;
+  sc.nodes = 0;
+  sc.qnodes = 0;
+  sc.startTime = GetMilliseconds();
+}
 
 void SaveBestLine() {
   SearchControl& sc = searchControl;

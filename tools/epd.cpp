@@ -22,11 +22,7 @@ bool IsExpectedMove(const Position* pos, Move m, const char* line) {
 int TestEpdPosition(Position* pos, const char* line, int streak,
                     int* total, int* solved, double* t) {
   SearchControl& sc = searchControl;
-  sc.mode = MODE_EPD;
-  sc.stop = STOP_NONE;
-  sc.nodes = 0;
-  sc.qnodes = 0;
-  sc.startTime = GetMilliseconds();
+  StartSearch(MODE_EPD);
   Position* copy = NewPosition();
   CopyPosition(copy, pos);
   ClearSearchTables();
