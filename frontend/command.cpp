@@ -117,7 +117,7 @@ static const CommandRow COMMANDS[] = {
     {"hard", 4, RunNothing},
     {"isready", 7, RunIsready},
     {"list", 1, RunList},
-    {"level", 5, RunLevel},
+    {"level", 5, RunNothing},
     {"load", 2, RunLoad},
     {"mirror", 2, RunMirror},
     {"mt", 2, RunMirrorTest},

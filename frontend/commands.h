@@ -7,7 +7,6 @@ void RunXboard(const char* line);
 void RunPing(const char* line);
 void RunSetboard(const char* line);
 void RunSt(const char* line);
-void RunLevel(const char* line);
 void RunTime(const char* line);
 
 // UCI dialect

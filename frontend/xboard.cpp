@@ -24,11 +24,6 @@ void RunSetboard(const char* line) {
   SetFen(gamePosition, fen);
 }
 
-// Set by "st" until "level" brings a clock-based control back: xboard keeps
-// sending "time" before every move in fixed-time games, and taking a share
-// of that per-move clock would think for a twentieth of the time allowed.
-static bool fixedMoveTime = false;
-
 // Fixed time per move in seconds, truncated to whole milliseconds.
 void RunSt(const char* line) {
   const char* word = WordAt(line, 1);
@@ -36,17 +31,13 @@ void RunSt(const char* line) {
   if (!word || !ReadSeconds(word, &seconds)) return;
   int32_t ms = ClampInt32(seconds * 1000.0);
   searchControl.timeLimit = ms < 0 ? 0 : ms;
-  fixedMoveTime = true;
 }
-
-// The moves and increment of the control are not used; it only ends "st".
-void RunLevel(const char*) { fixedMoveTime = false; }
 
 // The engine's remaining clock in centiseconds.
 void RunTime(const char* line) {
   const char* word = WordAt(line, 1);
   int32_t centiseconds;
-  if (fixedMoveTime || !word || !ReadInt(word, &centiseconds)) return;
+  if (!word || !ReadInt(word, &centiseconds)) return;
   int32_t ms = ClampInt32(centiseconds * 10.0);
   searchControl.timeLimit = TimeForMove(ms < 0 ? 0 : ms, gamePosition->ply);
 }

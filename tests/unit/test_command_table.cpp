@@ -90,9 +90,7 @@ TEST(CommandRows, ClockBudgets) {
       {"st 2.3", 0, 7, 2300},          {"st  12", 0, 7, 12000},
       {"st", 0, 7, 7},                 {"st abc", 0, 7, 7},
       {"st -3", 0, 7, 0},              {"st 99999999999999999999", 0, 7, INT32_MAX},
-      // After "st" the per-move clock that xboard sends is no budget; "level" ends it.
-      {"st 1", 0, 7, 1000},            {"time 100", 0, 7, 7},
-      {"level 40 5 0", 0, 7, 7},       {"time 6000", 0, 7, 3000},       {"time 6000", 3, 7, 3000},
+      {"time 6000", 0, 7, 3000},       {"time 6000", 3, 7, 3000},
       {"time 6000", 4, 7, 2857},       {"time 6000", 41, 7, 2000},
       {"time", 0, 7, 7},               {"time x", 0, 7, 7},
       {"time -5", 0, 7, 0},            {"time 99999999999", 0, 7, INT32_MAX / 20},
