@@ -37,13 +37,9 @@ void FreshSearch(int iterDepth) {
   uciMode = true;  // no hash-size lines, no console report
   ResizeHash(4);
   ClearSearchTables();
-  SearchControl& sc = searchControl;
-  sc.mode = MODE_ANALYZE;
-  sc.stop = STOP_NONE;
-  sc.nodes = sc.qnodes = 0;
-  sc.multiPV = 1;
-  sc.startTime = GetMilliseconds();
-  sc.iterDepth = iterDepth;
+  StartSearch(MODE_ANALYZE);
+  searchControl.multiPV = 1;
+  searchControl.iterDepth = iterDepth;
 }
 
 struct Board {
