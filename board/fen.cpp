@@ -68,19 +68,28 @@ int SetFen(Position* pos, const char* text) {
         case 'B': piece = WB; break;
         case 'R': piece = WR; break;
         case 'Q': piece = WQ; break;
-        case 'K': piece = WK; pos->king[WHITE] = (uint8_t)sq; break;
+        case 'K': piece = WK; break;
         case 'p': piece = BP; break;
         case 'n': piece = BN; break;
         case 'b': piece = BB; break;
         case 'r': piece = BR; break;
         case 'q': piece = BQ; break;
-        case 'k': piece = BK; pos->king[BLACK] = (uint8_t)sq; break;
+        case 'k': piece = BK; break;
         case '/':
           if (sq & 7) sq = (sq >> 3) * 8 + 8;
           continue;
         default:
           if (*c >= '1' && *c <= '8') sq += *c - '0';
           continue;
+      }
+      if (Kind(piece) == KING) {
+        // A second king of a colour would leave the record tracking only
+        // one of them: it stays off the board, its square empty.
+        if (pos->bitboards[piece] != 0) {
+          sq++;
+          continue;
+        }
+        pos->king[Color(piece)] = (uint8_t)sq;
       }
       PutPiece(pos, sq, piece);
       sq++;
@@ -96,6 +105,9 @@ int SetFen(Position* pos, const char* text) {
     } else if (fields[1][0] == 'b') {
       pos->side = BLACK;
       pos->opp = WHITE;
+      // Black to move carries the side term, as after an odd number of
+      // moves from White to move: the same position has one key.
+      pos->hash ^= SIDE_KEY;
       sideRead = true;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "board/check.h"
 #include "board/position.h"
 
 const uint8_t CASTLE_MASK[64] = {
@@ -161,6 +162,7 @@ int MakeMove(Position* pos, Move m) {
     UnmakeMove(pos);
     return 0;
   }
+  assert(PositionOk(pos));
   return 1;
 }
 
@@ -201,6 +203,7 @@ void UnmakeMove(Position* pos) {
         RemovePiece(pos, home + 1);
         PutPiece(pos, home, piece);
         PutPiece(pos, home + 3, rc);
+        assert(PositionOk(pos));
         return;
       }
       if (from == home && to == home - 2 && !captured) {
@@ -208,6 +211,7 @@ void UnmakeMove(Position* pos) {
         RemovePiece(pos, home - 1);
         PutPiece(pos, home, piece);
         PutPiece(pos, home - 4, rc);
+        assert(PositionOk(pos));
         return;
       }
       break;
@@ -217,6 +221,7 @@ void UnmakeMove(Position* pos) {
         RemovePiece(pos, to);
         PutPiece(pos, from, WP);
         PutPiece(pos, to + 8, BP);
+        assert(PositionOk(pos));
         return;
       }
       break;
@@ -225,6 +230,7 @@ void UnmakeMove(Position* pos) {
         RemovePiece(pos, to);
         PutPiece(pos, from, BP);
         PutPiece(pos, to - 8, WP);
+        assert(PositionOk(pos));
         return;
       }
       break;
@@ -236,6 +242,7 @@ void UnmakeMove(Position* pos) {
     ShiftPiece(pos, to, from, piece);
   }
   if (captured) PutPiece(pos, to, captured);
+  assert(PositionOk(pos));
 }
 
 void MakeNullMove(Position* pos) {
@@ -251,6 +258,7 @@ void MakeNullMove(Position* pos) {
   pos->opp = (uint8_t)(1 - pos->opp);
   pos->hash ^= SIDE_KEY;
   pos->ply += 1;
+  assert(PositionOk(pos));
 }
 
 void UnmakeNullMove(Position* pos) {
@@ -263,6 +271,7 @@ void UnmakeNullMove(Position* pos) {
   pos->opp = (uint8_t)(1 - pos->opp);
   pos->hash ^= SIDE_KEY;
   pos->ply -= 1;
+  assert(PositionOk(pos));
 }
 
 int RepetitionCount(const Position* pos) {

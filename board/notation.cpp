@@ -68,6 +68,7 @@ void MirrorPosition(Position* pos) {
   }
   pos->side = copy->opp;
   pos->opp = copy->side;
+  if (pos->side == BLACK) pos->hash ^= SIDE_KEY;
   pos->fifty = copy->fifty;
   if (copy->ep != 64) pos->ep = FLIP[copy->ep];
   pos->ply = copy->ply;

@@ -39,7 +39,9 @@ int SearchRoot(Position* pos, int alpha, int beta, int depth) {
     flags = slot->flags;
   }
 
-  Move last = pos->last_move;
+  // The game's last move, from the history: after the first iteration the
+  // record's last_move holds the last root move tried instead.
+  Move last = pos->undo_count > 0 ? pos->undo[pos->undo_count - 1].move : 0;
   int lastTo = last ? MoveTo(last) : NO_SQUARE;
   int lastCaptured = last ? MoveCaptured(last) : 0;
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "board/check.h"
 #include "board/position.h"
 #include "movegen/movegen.h"
 #include "shell/movelist.h"
@@ -49,30 +50,8 @@ void ExpectSameState(const Position* a, const Position* b) {
 
 // Invariants between the redundant fields, rebuilt from the board.
 void ExpectConsistent(const Position* pos) {
-  uint64_t hash = 0;
-  int32_t count[14] = {0}, material[2] = {0, 0};
-  for (int s = 0; s < 64; s++) {
-    int p = pos->board[s];
-    for (int q = 0; q < 14; q++) EXPECT_EQ((pos->bitboards[q] >> (63 - s)) & 1, (uint64_t)(p == q));
-    if (p == NOPIECE) continue;
-    hash ^= HASH_KEY[s][p];
-    count[p]++;
-    material[Color(p)] += VALUE[p];
-    EXPECT_TRUE(pos->bitboards[14 + Color(p)] & BB_SINGLE[s]);
-    if (p == WK) {
-      EXPECT_EQ(pos->king[WHITE], s);
-    }
-    if (p == BK) {
-      EXPECT_EQ(pos->king[BLACK], s);
-    }
-  }
-  EXPECT_EQ(pos->bitboards[14] & pos->bitboards[15], 0ULL);
-  EXPECT_EQ(0, memcmp(count, pos->count, sizeof count));
-  EXPECT_EQ(material[0], pos->material[0]);
-  EXPECT_EQ(material[1], pos->material[1]);
-  EXPECT_EQ(pos->opp, 1 - pos->side);
-  // The side term is the parity of moves made since the set-up.
-  EXPECT_EQ(pos->hash ^ ((pos->undo_count & 1) ? SIDE_KEY : 0), hash);
+  const char* fault = PositionFault(pos);
+  EXPECT_EQ(fault, nullptr) << fault;
 }
 
 }  // namespace
@@ -294,13 +273,17 @@ TEST(MakeMove, NullMovePair) {
 }
 
 TEST(MakeMove, KeysFollowSideTermAndPawns) {
-  // Same pieces and side to move: a Black-to-move FEN has no side term, the
-  // same position reached by a move has one.
+  // Same pieces and side to move, set from FEN or reached by a move: one key,
+  // and Black to move differs from White to move by the side term.
   Pos moved;
   ASSERT_TRUE(moved.Play("e2e4"));
   Pos direct("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
-  EXPECT_NE(moved->hash, direct->hash);
-  EXPECT_EQ(moved->hash, direct->hash ^ SIDE_KEY);
+  Pos white("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1");
+  EXPECT_EQ(moved->hash, direct->hash);
+  EXPECT_EQ(direct->hash, white->hash ^ SIDE_KEY);
+  // A null move from either set-up lands on the other's key.
+  MakeNullMove(white.p);
+  EXPECT_EQ(white->hash, direct->hash);
   // Castling rights and en passant are not in the key.
   EXPECT_EQ(Pos("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1")->hash, Pos("r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1")->hash);
   // A piece move leaves the pawn half alone.

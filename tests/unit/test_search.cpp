@@ -369,3 +369,41 @@ TEST(SearchResults, TacticsAtFixedDepth) {
 }
 
 }  // namespace
+
+TEST(SearchResults, SidesToMoveDoNotShareTableScores) {
+  // The same placement with the other side to move is another position: the
+  // slot a White-to-move search stored at its root must not answer for
+  // Black, whose search then finds its own (losing) score.
+  FreshSearch(1);
+  Move best;
+  Board white("4k3/8/8/8/8/8/8/Q3K3 w - - 0 1");
+  EXPECT_GT(SearchToDepth(&white.pos, 6, &best), 500);
+  Board black("4k3/8/8/8/8/8/8/Q3K3 b - - 0 1");
+  const HashEntry* whiteSlot = ReadHash(&white.pos);
+  ASSERT_NE(whiteSlot, nullptr);
+  EXPECT_NE(ReadHash(&black.pos), whiteSlot);
+  ClearSearchTables();
+  StartSearch(MODE_ANALYZE);
+  EXPECT_LT(SearchToDepth(&black.pos, 6, &best), -500);
+}
+
+TEST(SearchResults, RootUsesTheGamesLastMoveInEveryIteration) {
+  // After Nxd5 the queen's recapture is extended at the root. Run 0 leaves
+  // the record's last_move as the root's own tries leave it; run 1 puts a
+  // capture of the same knight on d5 there before every iteration. Only the
+  // game's last move may count, so both trees are the same.
+  const Move forced[] = {0, MakeMoveWord(A1, D5, WQ, BN, 0)};
+  int64_t nodes[2];
+  for (int i = 0; i < 2; i++) {
+    FreshSearch(1);
+    Board b("3qk3/8/8/3n4/8/2N5/8/4K3 w - - 0 1");
+    b.Play("c3d5");
+    for (int d = 1; d <= 5; d++) {
+      if (forced[i]) b.pos.last_move = forced[i];
+      searchControl.iterDepth = d;
+      SearchRoot(&b.pos, -INFINITE_SCORE, INFINITE_SCORE, d * ONE_PLY);
+    }
+    nodes[i] = searchControl.nodes;
+  }
+  EXPECT_EQ(nodes[0], nodes[1]);
+}

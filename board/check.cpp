@@ -1,0 +1,73 @@
+#include "board/check.h"
+
+#include "board/position.h"
+
+// The key a record must carry: the pieces, and the side term when Black is
+// to move (set-up and moves agree on it).
+static uint64_t KeyFromScratch(const Position* pos) {
+  uint64_t key = pos->side == BLACK ? SIDE_KEY : 0;
+  for (int s = 0; s < 64; s++)
+    if (pos->board[s] != NOPIECE) key ^= HASH_KEY[s][pos->board[s]];
+  return key;
+}
+
+// An en-passant square is the one a pawn of the side not to move has just
+// passed over with its double step: empty, the pawn in front, its start empty.
+static bool EpSupported(const Position* pos) {
+  const int e = pos->ep;
+  if (e == 64) return true;
+  if (e > 64) return false;
+  const uint8_t* b = pos->board;
+  if (pos->side == WHITE)
+    return Row(e) == 2 && b[e] == NOPIECE && b[e + 8] == BP && b[e - 8] == NOPIECE;
+  return Row(e) == 5 && b[e] == NOPIECE && b[e - 8] == WP && b[e + 8] == NOPIECE;
+}
+
+static bool CastlingSupported(const Position* pos) {
+  const uint8_t* b = pos->board;
+  const int c = pos->castling;
+  if ((c & (CASTLE_WK | CASTLE_WQ)) && b[E1] != WK) return false;
+  if ((c & (CASTLE_BK | CASTLE_BQ)) && b[E8] != BK) return false;
+  if ((c & CASTLE_WK) && b[H1] != WR) return false;
+  if ((c & CASTLE_WQ) && b[A1] != WR) return false;
+  if ((c & CASTLE_BK) && b[H8] != BR) return false;
+  if ((c & CASTLE_BQ) && b[A8] != BR) return false;
+  return true;
+}
+
+const char* PositionFault(const Position* pos) {
+  if (pos->side > BLACK) return "side is neither colour";
+  if (pos->opp != 1 - pos->side) return "opp is not the other colour";
+  if (pos->undo_count < 0 || pos->undo_count > MAX_UNDO) return "undo_count out of range";
+  if (pos->fifty < 0) return "negative fifty";
+  if (pos->ply < 0) return "negative ply";
+
+  int32_t count[14] = {0};
+  int32_t material[2] = {0, 0};
+  Bitboard sets[16] = {0};
+  for (int s = 0; s < 64; s++) {
+    const int p = pos->board[s];
+    if (p == 1 || p > BK) return "bad piece code on the board";
+    sets[p] |= BB_SINGLE[s];
+    if (p == NOPIECE) continue;
+    sets[14 + Color(p)] |= BB_SINGLE[s];
+    count[p]++;
+    material[Color(p)] += VALUE[p];
+  }
+  for (int p = 0; p < 16; p++)
+    if (sets[p] != pos->bitboards[p]) return "bitboard disagrees with the board";
+  for (int p = 0; p < 14; p++)
+    if (count[p] != pos->count[p]) return "piece count disagrees with the board";
+  if (material[WHITE] != pos->material[WHITE] || material[BLACK] != pos->material[BLACK])
+    return "material disagrees with the board";
+  // A side keeps at most one king; when it has one, the record knows where.
+  if (count[WK] > 1 || count[BK] > 1) return "more than one king of a colour";
+  if (count[WK] == 1 && (pos->king[WHITE] > H1 || pos->board[pos->king[WHITE]] != WK))
+    return "white king square is wrong";
+  if (count[BK] == 1 && (pos->king[BLACK] > H1 || pos->board[pos->king[BLACK]] != BK))
+    return "black king square is wrong";
+  if (KeyFromScratch(pos) != pos->hash) return "hash disagrees with the board and side";
+  if (!CastlingSupported(pos)) return "castling right without its king and rook";
+  if (!EpSupported(pos)) return "en-passant square without its pawn";
+  return nullptr;
+}
