@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/require.h"
+
 uint64_t HASH_KEY[64][14];
 uint64_t SIDE_KEY;
 
@@ -36,6 +38,7 @@ void InitHashKeys() {
 
 Position* NewPosition() {
   Position* pos = (Position*)calloc(1, sizeof(Position));
+  REQUIRE(pos != NULL);
   ClearPosition(pos);
   return pos;
 }

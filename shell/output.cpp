@@ -7,6 +7,7 @@
 
 #include "board/position.h"
 #include "frontend/state.h"
+#include "shell/require.h"
 
 FILE* logFile = nullptr;
 
@@ -39,7 +40,7 @@ void OutF(const char* format, ...) {
     return;
   }
   char* big = (char*)malloc((size_t)n + 1);
-  if (big == nullptr) return;
+  REQUIRE(big != NULL);
   va_start(args, format);
   vsnprintf(big, (size_t)n + 1, format, args);
   va_end(args);
