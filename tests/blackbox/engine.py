@@ -3,6 +3,9 @@
 Every run has a timeout. `run_pipe` feeds lines through a pipe and returns
 what the engine printed; `Session` keeps a pipe open for interactive
 exchanges; `run_pty` runs the engine on a pseudo-terminal.
+
+The engine's standard error is kept in a file per run. A failing test shows
+it, and a test whose engine wrote a sanitizer or assertion report fails.
 """
 import os
 import pty
@@ -16,13 +19,43 @@ import time
 ENGINE = sys.argv[1] if len(sys.argv) > 1 else os.environ.get("SORLET", "sorlet")
 DATA = os.environ.get("SORLET_DATA", os.path.join(os.path.dirname(__file__), "..", "data"))
 
+# Texts that only a sanitizer or a failed assertion writes.
+REPORT_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
+                "Assertion `", "AddressSanitizer:DEADLYSIGNAL")
+
+# Standard-error files of the engines started by the running test.
+_stderr_files = []
+
+
+def _new_stderr():
+    f = tempfile.TemporaryFile()
+    _stderr_files.append(f)
+    return f
+
+
+def engine_stderr():
+    """Everything the running test's engines wrote to standard error."""
+    parts = []
+    for f in _stderr_files:
+        try:
+            f.seek(0)
+            parts.append(f.read().decode("latin-1"))
+        except (OSError, ValueError):
+            pass
+    return "".join(parts)
+
+
+def _with_stderr(message):
+    err = engine_stderr()
+    return message + ("\n--- engine stderr ---\n" + err[-4000:] if err else "")
+
 
 def run_pipe(lines, args=(), timeout=30, cwd=None, keep_open=0.0, raw=None):
     """Feeds the lines (each ended with a newline) and closes the pipe, or
     waits keep_open seconds first. Returns (exit code, stdout text)."""
     data = raw if raw is not None else "".join(l + "\n" for l in lines).encode()
     proc = subprocess.Popen([ENGINE, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, cwd=cwd, start_new_session=True)
+                            stderr=_new_stderr(), cwd=cwd, start_new_session=True)
     try:
         proc.stdin.write(data)
         proc.stdin.flush()
@@ -33,7 +66,7 @@ def run_pipe(lines, args=(), timeout=30, cwd=None, keep_open=0.0, raw=None):
         proc.wait(timeout=timeout)
     except subprocess.TimeoutExpired:
         os.killpg(proc.pid, signal.SIGKILL)
-        raise AssertionError("engine did not finish within %ss" % timeout)
+        raise AssertionError(_with_stderr("engine did not finish within %ss" % timeout))
     except BrokenPipeError:
         out = proc.stdout.read()
         proc.wait(timeout=timeout)
@@ -45,7 +78,7 @@ class Session:
 
     def __init__(self, args=(), cwd=None):
         self.proc = subprocess.Popen([ENGINE, *args], stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=_new_stderr(),
                                      cwd=cwd, start_new_session=True)
         self.buffer = b""
         self.seen = b""
@@ -72,7 +105,7 @@ class Session:
         while needle not in self.buffer:
             left = deadline - time.time()
             if left <= 0 or self._read(left) is None:
-                raise AssertionError("did not see %r; got %r" % (text, self.buffer[-2000:]))
+                raise AssertionError(_with_stderr("did not see %r; got %r" % (text, self.buffer[-2000:])))
         i = self.buffer.index(needle) + len(needle)
         before, self.buffer = self.buffer[:i], self.buffer[i:]
         return before.decode("latin-1")
@@ -99,7 +132,7 @@ class Session:
             return self.proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             os.killpg(self.proc.pid, signal.SIGKILL)
-            raise AssertionError("engine did not exit within %ss" % timeout)
+            raise AssertionError(_with_stderr("engine did not exit within %ss" % timeout))
 
     def kill(self):
         if self.proc.poll() is None:
@@ -147,12 +180,17 @@ def run_pty(lines, args=(), timeout=30, cwd=None, settle=0.3):
         done, status = os.waitpid(pid, os.WNOHANG)
         if done:
             os.close(fd)
+            # On a terminal standard error is mixed into the output.
+            text = out.decode("latin-1")
+            if any(mark in text for mark in REPORT_MARKS):
+                raise AssertionError("engine wrote a report on the terminal:\n" + text[-4000:])
             return os.waitstatus_to_exitcode(status), out
         time.sleep(0.02)
     os.kill(pid, signal.SIGKILL)
     os.waitpid(pid, 0)
     os.close(fd)
-    raise AssertionError("engine on the terminal did not exit within %ss" % timeout)
+    raise AssertionError("engine on the terminal did not exit within %ss; it wrote:\n%s"
+                         % (timeout, out.decode("latin-1")[-4000:]))
 
 
 def temp_dir():
@@ -168,11 +206,20 @@ def main(tests):
     """Runs test functions; prints one line each and exits non-zero on failure."""
     failed = 0
     for test in tests:
+        del _stderr_files[:]
         try:
             test()
+            err = engine_stderr()
+            if any(mark in err for mark in REPORT_MARKS):
+                raise AssertionError("engine wrote a report")
             print("PASS", test.__name__)
         except Exception as e:  # report and go on
             failed += 1
-            print("FAIL", test.__name__, "-", e)
+            message = str(e)
+            if "--- engine stderr ---" not in message:
+                message = _with_stderr(message)
+            print("FAIL", test.__name__, "-", message)
+        for f in _stderr_files:
+            f.close()
     print("%d passed, %d failed" % (len(tests) - failed, failed))
     sys.exit(1 if failed else 0)
