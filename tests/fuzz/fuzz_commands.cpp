@@ -1,0 +1,100 @@
+// Command interpreter: the input is a whole session of lines, each handled
+// as the command loop handles it (a coordinate move, else the first matching
+// row). The position checker runs after every line. Searches are stopped by
+// a "stop" line waiting on standard input, so each ends at its first poll.
+#include <cstring>
+
+#include "board/position.h"
+#include "frontend/command.h"
+#include "frontend/state.h"
+#include "frontend/words.h"
+#include "search/control.h"
+#include "search/tt.h"
+#include "shell/utils.h"
+#include "tests/fuzz/harness.h"
+
+namespace {
+
+const int MAX_LINES = 200;
+const int MAX_SEARCHES = 12;
+const int32_t MAX_FUZZ_HASH_MB = 4;
+const int MAX_FUZZ_PERFT = 2;
+
+bool Is(const CommandRow* row, const char* keyword) {
+  return row != nullptr && strcmp(row->keyword, keyword) == 0;
+}
+
+// Lines left out: "quit" would end the run, the file commands would read
+// whatever the input names, big hashes and deep perfts only cost time.
+bool Skipped(const CommandRow* row, const char* line) {
+  if (Is(row, "quit") || Is(row, "load") || Is(row, "mt") || Is(row, "epdtest")) return true;
+  if (Is(row, "perft")) {
+    int32_t depth = 1;
+    const char* word = WordAt(line, 1);
+    if (word) ReadInt(word, &depth);
+    return depth > MAX_FUZZ_PERFT;
+  }
+  if (Is(row, "setoption")) {
+    const char* name = WordAt(line, 2);
+    const char* value = WordAt(line, 4);
+    int32_t mb = 0;
+    if (value) ReadInt(value, &mb);
+    return name && WordEquals(name, "Hash") && mb > MAX_FUZZ_HASH_MB;
+  }
+  return false;
+}
+
+// The start-up state of a pipe session.
+void ResetSession() {
+  uciMode = true;
+  xboardMode = false;
+  forceMode = false;
+  searchControl.timeLimit = 2000;
+  searchControl.multiPV = 1;
+  ResizeHash(1);
+  SetStartPosition(gamePosition);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  FuzzSetUp();
+  gamePosition = NewPosition();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ResetSession();
+  std::string session((const char*)data, size);
+  int lines = 0, searches = 0;
+  size_t start = 0;
+  while (start < session.size() && lines < MAX_LINES) {
+    size_t end = session.find('\n', start);
+    if (end == std::string::npos) end = session.size();
+    // As ReadLine gives it: trailing CR/LF gone, cut at a NUL byte.
+    std::string line = session.substr(start, end - start).c_str();
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    start = end + 1;
+    lines++;
+    const char* text = line.c_str();
+
+    if (MoveFromCoord(gamePosition, text) != 0) {
+      if (EnterMove(text) && !forceMode && searches < MAX_SEARCHES) {
+        searches++;
+        QueueStopLine();
+        PlayEngineMove();
+      }
+    } else {
+      const CommandRow* row = FindCommand(text);
+      if (row == nullptr || Skipped(row, text)) continue;
+      if (Is(row, "go") || Is(row, "analyze")) {
+        if (searches >= MAX_SEARCHES) continue;
+        searches++;
+        QueueStopLine();
+      }
+      row->run(text);
+    }
+    RequirePositionOk(gamePosition, text);
+  }
+  return 0;
+}
