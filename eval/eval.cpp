@@ -278,7 +278,7 @@ int Evaluate(const Position* pos, int alpha, int beta) {
 
   EvalInfo ei;
   ei.pos = pos;
-  ei.pawns = ProbePawns(pos);
+  ei.pawns = ProbePawns(pos, (uint32_t)(pos->hash >> 32));
   ei.occupied = ~pos->bitboards[0];
   ei.units[WHITE] = PieceUnits<WHITE>(pos);
   ei.units[BLACK] = PieceUnits<BLACK>(pos);

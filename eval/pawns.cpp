@@ -63,9 +63,9 @@ void EvaluatePawns(const Position* pos, PawnEntry* e) {
   e->score = score;
 }
 
-PawnEntry* ProbePawns(const Position* pos) {
-  uint32_t key = (uint32_t)(pos->hash >> 32);
-  PawnEntry* e = &pawnTable[key % (uint32_t)pawnEntries];
-  if (e->key != key) EvaluatePawns(pos, e);
-  return e;
+PawnIndexer pawnIndexer = {0, 0};
+
+void SetPawnDivisor(uint32_t divisor) {
+  pawnIndexer.divisor = divisor;
+  pawnIndexer.reciprocal = divisor ? ~0ULL / divisor + 1 : 0;
 }

@@ -286,6 +286,27 @@ TEST_F(EvalTest, PositionsTheTablesDoNotForesee) {
   }
 }
 
+// The pawn-table index without a division equals the remainder, for table
+// sizes big and small and keys at the edges.
+TEST(PawnIndex, EqualsRemainder) {
+  const int32_t saved = pawnEntries;
+  const int32_t counts[] = {1, 2, 3, 312, 1024, 9986, 65537, 1000003, 2147483647};
+  uint64_t x = 0x2545F4914F6CDD1DULL;
+  for (int32_t n : counts) {
+    pawnEntries = n;
+    for (uint32_t key : {0u, 1u, (uint32_t)n - 1, (uint32_t)n, 0xFFFFFFFFu, 0x80000000u})
+      EXPECT_EQ(PawnIndex(key), key % (uint32_t)n) << key << " % " << n;
+    for (int i = 0; i < 100000; i++) {
+      x ^= x << 13;
+      x ^= x >> 7;
+      x ^= x << 17;
+      const uint32_t key = (uint32_t)(x >> 32);
+      ASSERT_EQ(PawnIndex(key), key % (uint32_t)n) << key << " % " << n;
+    }
+  }
+  pawnEntries = saved;
+}
+
 // The line tables against a plain walk, over sparse and dense occupancies
 // (the slider's own square occupied or not).
 TEST(Mobility, TablesAgreeWithWalks) {
