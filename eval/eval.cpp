@@ -67,6 +67,20 @@ constexpr int CASTLED[2] = {CASTLED_WK | CASTLED_WQ, CASTLED_BK | CASTLED_BQ};
 constexpr int KING_SIDE_RIGHT[2] = {CASTLE_WK, CASTLE_BK};
 constexpr int QUEEN_SIDE_RIGHT[2] = {CASTLE_WQ, CASTLE_BQ};
 
+// The passed-pawn table blended between middle game and ending by the enemy
+// force, per relative row (the tables are equal on every file).
+struct PassedByForce {
+  int v[FULL_FORCE + 1][8];
+};
+constexpr PassedByForce BlendPassed() {
+  PassedByForce t{};
+  for (int u = 0; u <= FULL_FORCE; u++)
+    for (int row = 0; row < 8; row++)
+      t.v[u][row] = (PST_PASSED_MID.v[8 * row] * u + PST_PASSED_END.v[8 * row] * (FULL_FORCE - u)) / FULL_FORCE;
+  return t;
+}
+constexpr PassedByForce PASSED_BY_FORCE = BlendPassed();
+
 inline int Abs(int x) { return x < 0 ? -x : x; }
 
 // One bit per file holding a square of b; neighbouring files are neighbouring bits.
@@ -144,8 +158,7 @@ template <int C> int PassedPawns(const EvalInfo& ei) {
   int sum = 0;
   for (Bitboard b = passed; b;) {
     const int s = PopSquare(b);
-    const int rs = RelativeSquare<C>(s);
-    sum += (PST_PASSED_MID.v[rs] * u + PST_PASSED_END.v[rs] * (FULL_FORCE - u)) / FULL_FORCE;
+    sum += PASSED_BY_FORCE.v[u][RelativeRow<C>(s)];
     if (u == 0) {
       // With the enemy to move its king gets one step more: test the square
       // one rank back. A pawn on its first rank has no such square.
@@ -163,13 +176,16 @@ template <int C> int PassedPawns(const EvalInfo& ei) {
   return sum + CONNECTED_PASSERS * NeighbourFilePairs(passed & PASSER_PAIR_RANKS.b[C]);
 }
 
-// Defended squares no enemy pawn can ever attack.
-template <int C> Bitboard Outposts(const PawnEntry* e) {
-  return OUTPOST_ZONE.b[C] & e->pawnAttacks[C] & e->neverAttacked[C ^ 1];
-}
-// The squares in front of weak enemy pawns.
-template <int C> Bitboard Holes(const PawnEntry* e) {
-  return OUTPOST_ZONE.b[C] & Backward<C>(e->weak[C ^ 1]);
+// Minor pieces in the outpost zone: on defended squares no enemy pawn can
+// ever attack, and on the squares in front of weak enemy pawns.
+template <int C> int MinorOutposts(const EvalInfo& ei) {
+  const Bitboard knights = Pieces<C>(ei.pos, KNIGHT), bishops = Pieces<C>(ei.pos, BISHOP);
+  if (!((knights | bishops) & OUTPOST_ZONE.b[C])) return 0;
+  const PawnEntry* e = ei.pawns;
+  const Bitboard outposts = OUTPOST_ZONE.b[C] & e->pawnAttacks[C] & e->neverAttacked[C ^ 1];
+  const Bitboard holes = OUTPOST_ZONE.b[C] & Backward<C>(e->weak[C ^ 1]);
+  return KNIGHT_OUTPOST * PopCount(knights & outposts) + KNIGHT_HOLE * PopCount(knights & holes) +
+         BISHOP_OUTPOST * PopCount(bishops & outposts) + BISHOP_HOLE * PopCount(bishops & holes);
 }
 
 template <int C> int Knights(EvalInfo& ei) {
@@ -181,8 +197,7 @@ template <int C> int Knights(EvalInfo& ei) {
     sum += PST_KNIGHT.v[RelativeSquare<C>(s)];
     ei.kingSafety[C ^ 1] += MINOR_TROPISM * DISTANCE[s][enemyKing] + MINOR_TROPISM_BASE;
   }
-  return sum + KNIGHT_OUTPOST * PopCount(knights & Outposts<C>(ei.pawns)) +
-         KNIGHT_HOLE * PopCount(knights & Holes<C>(ei.pawns));
+  return sum;
 }
 
 template <int C> int Bishops(EvalInfo& ei) {
@@ -196,12 +211,13 @@ template <int C> int Bishops(EvalInfo& ei) {
     sum += PST_BISHOP.v[RelativeSquare<C>(s)] + BISHOP_MOBILITY * DiagonalMobility(s, ei.occupied);
     ei.kingSafety[T] += MINOR_TROPISM * DISTANCE[s][enemyKing] + MINOR_TROPISM_BASE;
   }
-  if ((enemyPawns & TRAP_QUEEN_SIDE_PAWNS.b[C]) == TRAP_QUEEN_SIDE_PAWNS.b[C])
-    sum += TRAPPED_BISHOP * PopCount(bishops & TRAP_QUEEN_SIDE.b[C]);
-  if ((enemyPawns & TRAP_KING_SIDE_PAWNS.b[C]) == TRAP_KING_SIDE_PAWNS.b[C])
-    sum += TRAPPED_BISHOP * PopCount(bishops & TRAP_KING_SIDE.b[C]);
-  return sum + BISHOP_OUTPOST * PopCount(bishops & Outposts<C>(ei.pawns)) +
-         BISHOP_HOLE * PopCount(bishops & Holes<C>(ei.pawns));
+  if (bishops & (TRAP_QUEEN_SIDE.b[C] | TRAP_KING_SIDE.b[C])) {
+    if ((enemyPawns & TRAP_QUEEN_SIDE_PAWNS.b[C]) == TRAP_QUEEN_SIDE_PAWNS.b[C])
+      sum += TRAPPED_BISHOP * PopCount(bishops & TRAP_QUEEN_SIDE.b[C]);
+    if ((enemyPawns & TRAP_KING_SIDE_PAWNS.b[C]) == TRAP_KING_SIDE_PAWNS.b[C])
+      sum += TRAPPED_BISHOP * PopCount(bishops & TRAP_KING_SIDE.b[C]);
+  }
+  return sum;
 }
 
 // Rooks see through each other along their lines.
@@ -244,7 +260,7 @@ template <int C> int Queens(EvalInfo& ei) {
 // Everything of one colour but material and the king-safety scaling.
 template <int C> int Terms(EvalInfo& ei) {
   return King<C>(ei) + PawnPlacement<C>(ei) + PassedPawns<C>(ei) + Knights<C>(ei) + Bishops<C>(ei) +
-         Rooks<C>(ei) + Queens<C>(ei);
+         MinorOutposts<C>(ei) + Rooks<C>(ei) + Queens<C>(ei);
 }
 
 // King safety counts in proportion to the attacker's remaining force.
@@ -288,7 +304,7 @@ int Evaluate(const Position* pos, int alpha, int beta) {
   const int black = Terms<BLACK>(ei);
   int score = material + ei.pawns->score + white - black + ScaledKingSafety(ei);
 
-  if (HasLoneMinor<WHITE>(pos) && score > 0) score = 0;
-  if (HasLoneMinor<BLACK>(pos) && score < 0) score = 0;
+  if (score > 0 && HasLoneMinor<WHITE>(pos)) score = 0;
+  if (score < 0 && HasLoneMinor<BLACK>(pos)) score = 0;
   return pos->side == WHITE ? score : -score;
 }
