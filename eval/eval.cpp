@@ -119,11 +119,20 @@ template <int C> int Shelter(const PawnEntry* e, int kingFile) {
   return sum;
 }
 
-template <int C> int CastlingPenalty(int castling) {
-  if (castling & CASTLED[C]) return 0;
-  return ((castling & KING_SIDE_RIGHT[C]) ? 0 : LOST_KING_SIDE_RIGHT) +
-         ((castling & QUEEN_SIDE_RIGHT[C]) ? 0 : LOST_QUEEN_SIDE_RIGHT);
+// By colour and castling bits: nothing once castled, else the lost rights.
+struct CastlingTable {
+  int v[2][256];
+};
+constexpr CastlingTable CastlingPenalties() {
+  CastlingTable t{};
+  for (int c = WHITE; c <= BLACK; c++)
+    for (int bits = 0; bits < 256; bits++)
+      if (!(bits & CASTLED[c]))
+        t.v[c][bits] = ((bits & KING_SIDE_RIGHT[c]) ? 0 : LOST_KING_SIDE_RIGHT) +
+                       ((bits & QUEEN_SIDE_RIGHT[c]) ? 0 : LOST_QUEEN_SIDE_RIGHT);
+  return t;
 }
+constexpr CastlingTable CASTLING_PENALTY = CastlingPenalties();
 
 // The king: centralised once the enemy force is small, else sheltered (a
 // king-safety penalty).
@@ -131,7 +140,7 @@ template <int C> int King(EvalInfo& ei) {
   const int k = ei.pos->king[C];
   if (ei.units[C ^ 1] < ENDGAME_FORCE) return PST_KING_END.v[RelativeSquare<C>(k)];
   ei.kingSafety[C] += Shelter<C>(ei.pawns, Col(k)) + PST_KING_MID.v[RelativeSquare<C>(k)] +
-                      CastlingPenalty<C>(ei.pos->castling);
+                      CASTLING_PENALTY.v[C][ei.pos->castling];
   return 0;
 }
 
@@ -142,9 +151,13 @@ template <int C> int PawnPlacement(const EvalInfo& ei) {
   const Bitboard pieces = Pieces<C>(pos, KNIGHT) | Pieces<C>(pos, BISHOP) | Pieces<C>(pos, ROOK) |
                           Pieces<C>(pos, QUEEN);
   const Bitboard centre = pawns & CENTRE_AREA.b[C];
+  const Bitboard freePawns = centre & Backward<C>(~ei.occupied);
+  const Bitboard duos = centre & ShiftEast(centre);
+  static_assert(FREE_CENTRE_PAWN == CENTRE_DUO, "one count serves both");
+  // The centre area spans three ranks: the duos moved three ranks back (off
+  // the area) share one count with the free pawns.
   return BLOCKED_BY_OWN_PIECE * PopCount(Forward<C>(pawns) & pieces) +
-         FREE_CENTRE_PAWN * PopCount(centre & Backward<C>(~ei.occupied)) +
-         CENTRE_DUO * PopCount(centre & ShiftEast(centre));
+         FREE_CENTRE_PAWN * PopCount(freePawns | (C == WHITE ? duos >> 24 : duos << 24));
 }
 
 // Passed pawns: worth more as the enemy pieces come off; against a bare king

@@ -6,9 +6,10 @@
 #include "board/types.h"
 
 struct MobilityTables {
-  uint8_t rank[8][64];       // by file
-  uint8_t file[8][64];       // by row
-  uint8_t diagonal[64][64];  // by square; the line through it where row - file is constant
+  // By square, then by the gathered occupancy of the line.
+  uint8_t rank[64][64];
+  uint8_t file[64][64];
+  uint8_t diagonal[64][64];  // the line where row - file is constant
   uint8_t antiDiagonal[64][64];
   Bitboard diagonalMask[64];
   Bitboard antiDiagonalMask[64];
@@ -21,13 +22,13 @@ constexpr Bitboard Bit(int s) { return 1ULL << (63 - s); }
 // Square s is bit 63 - s, so a rank is one byte with file h lowest: the inner
 // files g to b are bits 1 to 6 of it.
 constexpr int RankIndex(int s, Bitboard occupied) {
-  return (int)((occupied >> (8 * (7 - (s >> 3)) + 1)) & 63);
+  return (int)((occupied >> (((63 - s) & 56) + 1)) & 63);
 }
 
 // The file moved to the lowest bit of each byte; the multiply puts rank r's
 // bit (rows 1 to 6) at bit 57 + row, no two partial products meeting.
 constexpr int FileIndex(int s, Bitboard occupied) {
-  Bitboard f = (occupied >> (7 - (s & 7))) & 0x0101010101010101ULL;
+  Bitboard f = (occupied >> ((63 - s) & 7)) & 0x0101010101010101ULL;
   return (int)((f * 0x0080402010080400ULL) >> 58);
 }
 
@@ -72,8 +73,8 @@ constexpr MobilityTables BuildMobility() {
       Bitboard sub = 0;
       do {
         int n = Ray(s, dirs[l][0], dirs[l][1], sub) + Ray(s, -dirs[l][0], -dirs[l][1], sub);
-        if (l == 0) t.rank[s & 7][RankIndex(s, sub)] = (uint8_t)n;
-        if (l == 1) t.file[s >> 3][FileIndex(s, sub)] = (uint8_t)n;
+        if (l == 0) t.rank[s][RankIndex(s, sub)] = (uint8_t)n;
+        if (l == 1) t.file[s][FileIndex(s, sub)] = (uint8_t)n;
         if (l == 2) t.diagonal[s][LineIndex(lines[2], sub)] = (uint8_t)n;
         if (l == 3) t.antiDiagonal[s][LineIndex(lines[3], sub)] = (uint8_t)n;
         sub = (sub - all) & all;
@@ -94,9 +95,9 @@ inline int DiagonalMobility(int s, Bitboard occupied) {
 }
 
 inline int RankMobility(int s, Bitboard occupied) {
-  return MOBILITY.rank[s & 7][mobility_detail::RankIndex(s, occupied)];
+  return MOBILITY.rank[s][mobility_detail::RankIndex(s, occupied)];
 }
 
 inline int FileMobility(int s, Bitboard occupied) {
-  return MOBILITY.file[s >> 3][mobility_detail::FileIndex(s, occupied)];
+  return MOBILITY.file[s][mobility_detail::FileIndex(s, occupied)];
 }
