@@ -1,6 +1,7 @@
 // Evaluations per second over the symmetry fixture, with the pawn cache warm
 // (every structure already cached) and cold (every probe misses).
-// Usage: eval_bench [fen-file] [rounds]
+// Usage: eval_bench [fen-file] [rounds] [warm|cold]; the last runs one phase
+// only, so that an instruction count (callgrind) belongs to it alone.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
                                     "/../tests/data/mirror.fen";
   int rounds = argc > 2 ? atoi(argv[2]) : 2000;
   if (rounds < 1) rounds = 1;
+  const std::string phase = argc > 3 ? argv[3] : "";
+  const bool runWarm = phase != "cold", runCold = phase != "warm";
   InitBitboards();
   InitHashKeys();
   uciMode = true;
@@ -48,13 +51,13 @@ int main(int argc, char** argv) {
   for (Position* pos : positions) sum += Evaluate(pos, -50000, 50000);
 
   auto start = std::chrono::steady_clock::now();
-  for (int r = 0; r < rounds; r++)
+  for (int r = 0; r < rounds && runWarm; r++)
     for (Position* pos : positions) sum += Evaluate(pos, -50000, 50000);
   double warm = Seconds(start);
 
   // Spoil the key of each position's slot first so that every probe refills it.
   start = std::chrono::steady_clock::now();
-  for (int r = 0; r < rounds; r++)
+  for (int r = 0; r < rounds && runCold; r++)
     for (Position* pos : positions) {
       uint32_t key = (uint32_t)(pos->hash >> 32);
       pawnTable[key % (uint32_t)pawnEntries].key = key + 1;
@@ -64,8 +67,8 @@ int main(int argc, char** argv) {
 
   double n = (double)rounds * positions.size();
   printf("positions %zu, rounds %d, checksum %lld\n", positions.size(), rounds, sum);
-  printf("warm pawn cache: %.0f evaluations/s (%.1f ns each)\n", n / warm, warm / n * 1e9);
-  printf("cold pawn cache: %.0f evaluations/s (%.1f ns each)\n", n / cold, cold / n * 1e9);
+  if (runWarm) printf("warm pawn cache: %.0f evaluations/s (%.1f ns each)\n", n / warm, warm / n * 1e9);
+  if (runCold) printf("cold pawn cache: %.0f evaluations/s (%.1f ns each)\n", n / cold, cold / n * 1e9);
   for (Position* pos : positions) FreePosition(pos);
   return 0;
 }
