@@ -25,7 +25,8 @@ void EchoPosition(const Position* pos) {
 }
 
 // Iterative deepening with aspiration windows; returns the move to play
-// (0 when there is none). Think and Analyze differ only in the time rule.
+// (0 when there is none). Only Think has the time rule; a depth limit ends
+// any search once an iteration of that depth lands inside its window.
 Move Iterate(Position* pos, bool timed) {
   SearchControl& sc = searchControl;
   int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;

@@ -87,10 +87,14 @@ int64_t RunBench(int depth) {
   int32_t elapsed = GetMilliseconds() - start;
   sc.multiPV = multiPV;
   sc.depthLimit = 0;
-  Out("\n===========================\n");
+  int64_t speed = total * 1000 / (elapsed > 0 ? elapsed : 1);
+  // The same figures twice: "N nodes M nps" for testers that scan for those
+  // words, then Stockfish's summary.
+  OutF("\n%" PRId64 " nodes %" PRId64 " nps\n", total, speed);
+  Out("===========================\n");
   OutF("Total time (ms) : %d\n", (int)elapsed);
   OutF("Nodes searched  : %" PRId64 "\n", total);
-  OutF("Nodes/second    : %" PRId64 "\n", total * 1000 / (elapsed > 0 ? elapsed : 1));
+  OutF("Nodes/second    : %" PRId64 "\n", speed);
   return total;
 }
 

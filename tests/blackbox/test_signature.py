@@ -21,7 +21,13 @@ def run_bench(*args, timeout=500):
 def total_of(text):
     found = re.findall(r"^Nodes searched  : (\d+)$", text, re.M)
     check(len(found) == 1, "no single total in %r" % text[-500:])
-    check(re.search(r"^Nodes/second    : \d+$", text, re.M), "no speed line in %r" % text[-300:])
+    speed = re.findall(r"^Nodes/second    : (\d+)$", text, re.M)
+    check(len(speed) == 1, "no speed line in %r" % text[-300:])
+    # The summary is the end of the output, after the same figures in the
+    # "N nodes M nps" form.
+    tail = "\n%s nodes %s nps\n===========================\n" % (found[0], speed[0])
+    check(re.search(re.escape(tail) + r"Total time \(ms\) : \d+\nNodes searched  : \d+\n"
+                    r"Nodes/second    : \d+\n$", text), "summary: %r" % text[-300:])
     return int(found[0])
 
 
@@ -66,9 +72,11 @@ def test_console_bench_leaves_the_game_alone():
     code, out = run_pipe(["setboard " + fen, "setoption name MultiPV value 3",
                           "bench 3", "fen", "go movetime 300"], timeout=120, keep_open=1.5)
     check(code == 0, "exit %r" % code)
-    bench, after = out.split("Nodes/second", 1)
-    check(total_of(out) == total_of(line_out), "console and command line disagree")
-    check(("\n%s\n" % fen) in after, "game position changed: %r" % after[:200])
+    end = re.search(r"^Nodes/second    : \d+\n", out, re.M)
+    check(end, "no bench summary: %r" % out[-300:])
+    bench, after = out[:end.end()], out[end.end():]
+    check(total_of(bench) == total_of(line_out), "console and command line disagree")
+    check(after.startswith(fen + "\n"), "game position changed: %r" % after[:200])
     # MultiPV comes back, and the depth limit does not outlive the bench.
     deepest = max(int(d) for d in re.findall(r"depth (\d+)", after))
     check("info multipv 3 " in after and deepest > 3, "limits kept: %r" % after[-300:])
