@@ -1,7 +1,8 @@
 """Installing into a prefix: the programs, the man page, the documentation
 and xboard's engine-list file land where Debian's engines put theirs, the
 installed programs run, the man page renders without warnings, and a prefix
-that cannot be created fails with a message.
+that cannot be created fails with a message. The top-level Makefile builds
+an engine that prints the signature.
 Usage: test_install.py ENGINE CMAKE BUILD_DIR GROFF"""
 import os
 import re
@@ -76,6 +77,21 @@ def test_man_page_renders_without_warnings():
         check("Sorlet %s" % VERSION in text, "man page lacks the version")
 
 
+def test_make_builds_the_engine_for_testers():
+    # A distributed tester's build: "make EXE=NAME", then "NAME bench".
+    with temp_dir() as d:
+        exe = os.path.join(d, "sorlet-under-test")
+        made = subprocess.run(["make", "-C", SOURCE, "EXE=" + exe,
+                               "BUILD_DIR=" + os.path.join(d, "build"), "JOBS=4"],
+                              capture_output=True, text=True, timeout=600)
+        check(made.returncode == 0, "make failed: %s" % made.stderr[-2000:])
+        bench = subprocess.run([exe, "bench"], stdin=subprocess.DEVNULL, capture_output=True,
+                               text=True, timeout=300)
+        expected = open(os.path.join(SOURCE, "bench", "signature.txt")).read().split()[0]
+        check(bench.returncode == 0 and ("\nNodes searched  : %s\n" % expected) in bench.stdout,
+              "bench of the make build: %r" % bench.stdout[-300:])
+
+
 def test_unwritable_prefix_fails_with_a_message():
     with temp_dir() as d:
         # Not even root can make a directory below a plain file.
@@ -88,4 +104,5 @@ def test_unwritable_prefix_fails_with_a_message():
 
 if __name__ == "__main__":
     main([test_install_puts_every_file_in_place_and_the_programs_run,
-          test_man_page_renders_without_warnings, test_unwritable_prefix_fails_with_a_message])
+          test_man_page_renders_without_warnings, test_make_builds_the_engine_for_testers,
+          test_unwritable_prefix_fails_with_a_message])
