@@ -31,7 +31,7 @@ static const char USAGE[] =
     "  --version    print the name and version and exit\n"
     "\n"
     "From a GUI: add \"sorlet\" as an engine, either as an xboard engine\n"
-    "(protocol 2; in xboard: Engine > Load New Engine, or the command line\n"
+    "(protocol 2; in xboard: Engine > Load New 1st Engine, or the command line\n"
     "xboard -fcp sorlet) or as a UCI engine. It answers whichever protocol the\n"
     "GUI speaks first.\n";
 
