@@ -87,6 +87,8 @@ int64_t RunBench(int depth) {
   int32_t elapsed = GetMilliseconds() - start;
   sc.multiPV = multiPV;
   sc.depthLimit = 0;
+  // The last line belongs to a bench position, not to the game.
+  sc.bestLineLength = 0;
   int64_t speed = total * 1000 / (elapsed > 0 ? elapsed : 1);
   // The same figures twice: "N nodes M nps" for testers that scan for those
   // words, then Stockfish's summary.

@@ -12,7 +12,8 @@ const int BENCH_MAX_DEPTH = 63;
 int BenchDepthFrom(const char* word, int length);
 // Searches every bench position to depth, prints a line per position and
 // the Stockfish-style totals; returns the total node count. The game
-// position is not touched; MultiPV and the depth limit are restored.
+// position is not touched; MultiPV and the depth limit are restored, and
+// no best line of a bench position is left behind.
 int64_t RunBench(int depth);
 // The "bench [depth]" command.
 void RunBenchCommand(const char* line);
