@@ -1,4 +1,6 @@
 // Entry point: the start-up sequence in its fixed order, then the command loop.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "board/position.h"
@@ -7,8 +9,79 @@
 #include "frontend/words.h"
 #include "search/tt.h"
 #include "shell/utils.h"
+#include "tools/bench.h"
+
+#ifndef SORLET_VERSION
+#define SORLET_VERSION "unknown"
+#endif
+
+static const char USAGE[] =
+    "Usage: sorlet [-log] [-hash N] [bench [DEPTH]]\n"
+    "       sorlet --help | --version\n"
+    "\n"
+    "Sorlet is a chess engine for xboard/WinBoard and UCI interfaces; it also\n"
+    "takes commands typed at a terminal (type \"help\" there for the list).\n"
+    "\n"
+    "  -log         append a transcript of all input and output to sorlet.log\n"
+    "               in the current directory\n"
+    "  -hash N      hash tables of N megabytes in all (default 32)\n"
+    "  bench [D]    search the fixed bench positions to depth D (default 8),\n"
+    "               print the node count and the speed, and exit\n"
+    "  --help       print this text and exit\n"
+    "  --version    print the name and version and exit\n"
+    "\n"
+    "From a GUI: add \"sorlet\" as an engine, either as an xboard engine\n"
+    "(protocol 2; in xboard: Engine > Load New 1st Engine, or the command line\n"
+    "xboard -fcp sorlet) or as a UCI engine. It answers whichever protocol the\n"
+    "GUI speaks first.\n";
+
+static const char VERSION_TEXT[] =
+    "Sorlet " SORLET_VERSION "\n"
+    "License GPL-3.0-or-later <https://gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// "--help" and "--version" stand alone; anything with them is a mistake.
+static void AnswerInfoRequest(int argc, char** argv) {
+  for (int i = 1; i < argc; i++) {
+    bool help = strcmp(argv[i], "--help") == 0;
+    if (!help && strcmp(argv[i], "--version") != 0) continue;
+    if (argc != 2) {
+      fprintf(stderr, "sorlet: %s takes no other arguments\nTry 'sorlet --help'.\n", argv[i]);
+      exit(2);
+    }
+    Out(help ? USAGE : VERSION_TEXT);
+    exit(0);
+  }
+}
+
+// The depth of a "bench" on the command line: the one word after it that is
+// not "-log" or "-hash N"; 0 when there is no bench, -1 when it is wrong.
+static int BenchRequest(int argc, char** argv) {
+  int at = 0;
+  for (int i = 1; i < argc && at == 0; i++)
+    if (strcmp(argv[i], "bench") == 0 && strcmp(argv[i - 1], "-hash") != 0) at = i;
+  if (at == 0) return 0;
+  int depth = BENCH_DEFAULT_DEPTH, words = 0;
+  for (int i = at + 1; i < argc; i++) {
+    if (strcmp(argv[i], "-log") == 0 || strcmp(argv[i], "-hash") == 0) continue;
+    if (strcmp(argv[i - 1], "-hash") == 0) continue;
+    words++;
+    depth = BenchDepthFrom(argv[i], (int)strlen(argv[i]));
+    if (words > 1 || depth == 0) {
+      fprintf(stderr, "sorlet: bench takes one depth from 1 to %d, not '%s'\n"
+              "Try 'sorlet --help'.\n", BENCH_MAX_DEPTH, argv[i]);
+      return -1;
+    }
+  }
+  return depth;
+}
 
 int main(int argc, char** argv) {
+  AnswerInfoRequest(argc, argv);
+  int benchDepth = BenchRequest(argc, argv);
+  if (benchDepth < 0) return 2;
+
   // 1. Command line: "-log" opens the log, "-hash N" asks for a hash size.
   int32_t requestedHash = 0;
   for (int i = 1; i < argc; i++) {
@@ -46,8 +119,11 @@ int main(int argc, char** argv) {
   // 10. The game position.
   gamePosition = NewPosition();
   SetFen(gamePosition, START_FEN);
-  // 11.
-  CommandLoop();
+  // 11. The command loop, or a bench in its place.
+  if (benchDepth > 0)
+    RunBench(benchDepth);
+  else
+    CommandLoop();
   // 12-13.
   QuitEngine();
 }

@@ -68,6 +68,8 @@ const PollRow EPD_ROWS[] = {
 // Called by the search every 1024 nodes: the clock first, then at most one
 // waiting line. Lines that mean nothing during this search are dropped.
 void CheckInput() {
+  // A bench reads no input (it may run with input at its end) and knows no clock.
+  if (searchControl.mode == MODE_BENCH) return;
   // A stopped search still passes polls while it unwinds; the lines that
   // follow the stopping one belong to the command loop.
   if (searchControl.stop != STOP_NONE) return;

@@ -6,6 +6,7 @@
 #include "eval/eval.h"
 #include "frontend/commands.h"
 #include "frontend/display.h"
+#include "frontend/help.h"
 #include "frontend/match.h"
 #include "frontend/state.h"
 #include "frontend/words.h"
@@ -13,6 +14,7 @@
 #include "movegen/perft.h"
 #include "search/search.h"
 #include "shell/utils.h"
+#include "tools/bench.h"
 
 // A game keeps at most this many history entries; the rest of the record's
 // room is for the search.
@@ -106,6 +108,7 @@ static const CommandRow COMMANDS[] = {
     {"accepted", 8, RunNothing},
     {"analyze", 2, RunAnalyze},
     {"attacks", 1, RunAttacks},
+    {"bench", 5, RunBenchCommand},
     {"board", 1, RunBoard},
     {"computer", 4, RunNothing},
     {"easy", 4, RunNothing},
@@ -115,6 +118,7 @@ static const CommandRow COMMANDS[] = {
     {"force", 5, RunForce},
     {"go", 2, RunGo},
     {"hard", 4, RunNothing},
+    {"help", 4, RunHelp},
     {"isready", 7, RunIsready},
     {"list", 1, RunList},
     {"level", 5, RunNothing},

@@ -2,7 +2,7 @@
 
 #include "shell/clock.h"
 
-SearchControl searchControl = {2000, 1, 0, STOP_NONE, 0, 0, 0, 0, {0}, 0};
+SearchControl searchControl = {2000, 1, 0, STOP_NONE, 0, 0, 0, 0, 0, {0}, 0};
 
 int32_t TimeForMove(int32_t remaining, int32_t ply) {
   // A set-up position may carry a negative move number: never divide by

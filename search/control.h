@@ -3,7 +3,7 @@
 #pragma once
 #include "board/types.h"
 
-enum { MODE_ANALYZE = 1, MODE_THINK = 2, MODE_EPD = 3 };
+enum { MODE_ANALYZE = 1, MODE_THINK = 2, MODE_EPD = 3, MODE_BENCH = 4 };
 enum { STOP_NONE = 0, STOP_ABORT = 1, STOP_MOVE = 2 };
 
 struct SearchControl {
@@ -16,6 +16,9 @@ struct SearchControl {
   int64_t qnodes;
   int32_t startTime;
   int32_t iterDepth;
+  // The driver stops after an iteration of this depth ends inside its window
+  // (0: no limit).
+  int32_t depthLimit;
   Move bestLine[MAX_PLY];
   int32_t bestLineLength;
 };

@@ -5,6 +5,10 @@
 
 struct Position;
 
+// The one iterative-deepening driver: searches a private copy of pos on
+// fresh killers and history within the limits of searchControl, prints the
+// reports and returns the best move (0 when there is none).
+Move RunSearch(Position* pos, int mode);
 // Thinks for the side to move, announces the answer and plays it on pos.
 void Think(Position* pos);
 // Analyses pos until stopped; pos is left unchanged.

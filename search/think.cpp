@@ -25,11 +25,13 @@ void EchoPosition(const Position* pos) {
 }
 
 // Iterative deepening with aspiration windows; returns the move to play
-// (0 when there is none). Think and Analyze differ only in the time rule.
+// (0 when there is none). Only Think has the time rule; a depth limit ends
+// any search once an iteration of that depth lands inside its window.
 Move Iterate(Position* pos, bool timed) {
   SearchControl& sc = searchControl;
   int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
   Move best = 0;
+  bool reached = false;
   sc.iterDepth = 1;
   for (;;) {
     int s = SearchRoot(pos, alpha, beta, sc.iterDepth * ONE_PLY);
@@ -51,12 +53,14 @@ Move Iterate(Position* pos, bool timed) {
         alpha = s - ASPIRATION;
         beta = s + ASPIRATION;
         if (timed && ElapsedMs() >= (int64_t)sc.timeLimit * 3 / 4) sc.stop = STOP_MOVE;
+        if (sc.depthLimit > 0 && sc.iterDepth >= sc.depthLimit) reached = true;
       }
     }
     // A failed depth is reported as the depth it tried.
     int searched = mark[0] ? sc.iterDepth + 1 : sc.iterDepth;
     PrintPV(pos, searched, s, mark);
     best = sc.bestLineLength > 0 ? sc.bestLine[0] : 0;
+    if (reached) break;
     sc.iterDepth++;
     if (sc.iterDepth > LAST_ITERATION) break;
   }
@@ -82,13 +86,17 @@ void SaveBestLine() {
   sc.bestLineLength = n;
 }
 
-void Think(Position* pos) {
-  SearchControl& sc = searchControl;
-  StartSearch(MODE_THINK);
+Move RunSearch(Position* pos, int mode) {
+  StartSearch(mode);
   CopyPosition(&searchCopy, pos);
   ClearSearchTables();
   EchoPosition(&searchCopy);
-  Move best = Iterate(&searchCopy, true);
+  return Iterate(&searchCopy, mode == MODE_THINK);
+}
+
+void Think(Position* pos) {
+  SearchControl& sc = searchControl;
+  Move best = RunSearch(pos, MODE_THINK);
 
   if (sc.stop == STOP_ABORT) return;
   if (best == 0) {
@@ -109,10 +117,4 @@ void Think(Position* pos) {
   MakeMove(pos, best);
 }
 
-void Analyze(Position* pos) {
-  StartSearch(MODE_ANALYZE);
-  CopyPosition(&searchCopy, pos);
-  ClearSearchTables();
-  EchoPosition(&searchCopy);
-  Iterate(&searchCopy, false);
-}
+void Analyze(Position* pos) { RunSearch(pos, MODE_ANALYZE); }

@@ -40,6 +40,9 @@ const Abbreviation ABBREVIATIONS[] = {
     {"x", nullptr},     {"", nullptr},       {" quit", nullptr},  {"Quit", nullptr},
     {"quits", nullptr}, {"undoo", nullptr},  {"stop", nullptr},   {"exit", nullptr},
     {"otim 100", nullptr}, {"ucinewgame", nullptr},
+    // The bench and the help are taken only as whole words.
+    {"be", nullptr},    {"benc", nullptr},   {"bench", "bench"},  {"bench 4", "bench"},
+    {"he", nullptr},    {"hel", nullptr},    {"help", "help"},    {"helpme", nullptr},
     // Only the first word counts.
     {"go infinite", "go"}, {"b extra words", "board"}, {"st  0.5", "st"},
 };
@@ -59,9 +62,9 @@ TEST(CommandTable, OrderAndMinimums) {
 // Every keyword selects its own row when written in full (no earlier row
 // shadows it).
 TEST(CommandTable, FullWordsSelectThemselves) {
-  const char* keywords[] = {"?", "accepted", "analyze", "attacks", "board", "computer",
+  const char* keywords[] = {"?", "accepted", "analyze", "attacks", "bench", "board", "computer",
                             "easy", "epdtest", "eval", "fen", "force", "go", "hard",
-                            "isready", "list", "level", "load", "mirror", "mt", "name",
+                            "help", "isready", "list", "level", "load", "mirror", "mt", "name",
                             "new", "perft", "ping", "position", "post", "protover", "quit",
                             "random", "remove", "rep", "result", "setboard", "setoption",
                             "st", "test", "time", "uci", "undo", "xboard"};

@@ -1,0 +1,108 @@
+"""Installing into a prefix: the programs, the man page, the documentation
+and xboard's engine-list file land where Debian's engines put theirs, the
+installed programs run, the man page renders without warnings, and a prefix
+that cannot be created fails with a message. The top-level Makefile builds
+an engine that prints the signature.
+Usage: test_install.py ENGINE CMAKE BUILD_DIR GROFF"""
+import os
+import re
+import subprocess
+import sys
+
+import engine
+from engine import check, main, temp_dir
+
+CMAKE, BUILD, GROFF = sys.argv[2:5]
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+VERSION = re.search(r"project\(Sorlet VERSION (\S+)",
+                    open(os.path.join(SOURCE, "CMakeLists.txt")).read()).group(1)
+FILES = ["bin/sorlet", "bin/sorlet_rt", "share/man/man6/sorlet.6",
+         "share/doc/sorlet/README.md", "share/doc/sorlet/LICENSE",
+         "share/doc/sorlet/examples/tactics.epd", "share/games/plugins/xboard/sorlet.eng"]
+
+
+def install(prefix):
+    return subprocess.run([CMAKE, "--install", BUILD, "--prefix", prefix],
+                          capture_output=True, text=True, timeout=60)
+
+
+def run(args):
+    return subprocess.run(args, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                          timeout=60)
+
+
+def test_install_puts_every_file_in_place_and_the_programs_run():
+    with temp_dir() as d:
+        prefix = os.path.join(d, "usr")
+        done = install(prefix)
+        check(done.returncode == 0, "install failed: %s" % done.stderr)
+        for f in FILES:
+            check(os.path.isfile(os.path.join(prefix, f)), "%s not installed" % f)
+        for program in ("sorlet", "sorlet_rt"):
+            path = os.path.join(prefix, "bin", program)
+            check(os.access(path, os.X_OK), "%s is not executable" % program)
+            version = run([path, "--version"])
+            check(version.returncode == 0 and version.stdout.startswith("Sorlet %s\n" % VERSION),
+                  "%s --version: %r" % (program, version.stdout))
+            # The example of the documentation works on the installed copy.
+            epd = os.path.join(prefix, "share/doc/sorlet/examples/tactics.epd")
+            engine.ENGINE = path
+            session = engine.Session()
+            try:
+                session.send("fen")
+                session.expect("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n")
+                # The input stays open: its end would end the engine mid-search.
+                session.send("epdtest %s 0.02 1" % epd)
+                session.expect("Score: ", timeout=30)
+                session.expect(" / 20\n", timeout=30)
+                check(session.close() == 0, "%s did not exit with 0" % program)
+            finally:
+                session.kill()
+        # xboard's engine-list format: the spec line, the command, the variants.
+        eng = open(os.path.join(prefix, "share/games/plugins/xboard/sorlet.eng")).read()
+        check(eng.splitlines() == ["plugin spec 0.0", "sorlet", "chess"], "engine list: %r" % eng)
+
+
+def test_man_page_renders_without_warnings():
+    with temp_dir() as d:
+        check(install(d).returncode == 0, "install failed")
+        page = os.path.join(d, "share/man/man6/sorlet.6")
+        shown = subprocess.run([GROFF, "-man", "-Tutf8", "-ww", page], capture_output=True,
+                               timeout=60)
+        check(shown.returncode == 0 and shown.stderr == b"", "groff: %r" % shown.stderr)
+        text = re.sub(r".\x08", "", shown.stdout.decode("utf-8"))
+        for section in ("NAME", "SYNOPSIS", "OPTIONS", "COMMANDS", "PROTOCOLS", "FILES",
+                        "EXAMPLES"):
+            check(re.search(r"^%s$" % section, text, re.M), "no %s section" % section)
+        check("Sorlet %s" % VERSION in text, "man page lacks the version")
+
+
+def test_make_builds_the_engine_for_testers():
+    # A distributed tester's build: "make EXE=NAME", then "NAME bench".
+    with temp_dir() as d:
+        exe = os.path.join(d, "sorlet-under-test")
+        made = subprocess.run(["make", "-C", SOURCE, "EXE=" + exe,
+                               "BUILD_DIR=" + os.path.join(d, "build"), "JOBS=4"],
+                              capture_output=True, text=True, timeout=600)
+        check(made.returncode == 0, "make failed: %s" % made.stderr[-2000:])
+        bench = subprocess.run([exe, "bench"], stdin=subprocess.DEVNULL, capture_output=True,
+                               text=True, timeout=300)
+        expected = open(os.path.join(SOURCE, "bench", "signature.txt")).read().split()[0]
+        check(bench.returncode == 0 and ("\nNodes searched  : %s\n" % expected) in bench.stdout,
+              "bench of the make build: %r" % bench.stdout[-300:])
+
+
+def test_unwritable_prefix_fails_with_a_message():
+    with temp_dir() as d:
+        # Not even root can make a directory below a plain file.
+        blocker = os.path.join(d, "file")
+        open(blocker, "w").close()
+        done = install(os.path.join(blocker, "usr"))
+        check(done.returncode != 0, "install into an impossible prefix succeeded")
+        check(blocker in done.stderr, "no message naming the prefix: %r" % done.stderr)
+
+
+if __name__ == "__main__":
+    main([test_install_puts_every_file_in_place_and_the_programs_run,
+          test_man_page_renders_without_warnings, test_make_builds_the_engine_for_testers,
+          test_unwritable_prefix_fails_with_a_message])

@@ -1,0 +1,113 @@
+#include "tools/bench.h"
+
+#include <cinttypes>
+#include <cstring>
+
+#include "board/position.h"
+#include "eval/pawns.h"
+#include "frontend/words.h"
+#include "search/search.h"
+#include "shell/utils.h"
+
+namespace {
+
+const char* const POSITIONS[] = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
+    "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4",
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    "rnbqkb1r/pp2pppp/3p1n2/8/3NP3/8/PPP2PPP/RNBQKB1R w KQkq - 1 5",
+    "rnbqk2r/ppp1bppp/4pn2/3p4/2PP4/2N2N2/PP2PPPP/R1BQKB1R w KQkq - 4 5",
+    "r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2PP1N2/PP3PPP/RNBQ1RK1 w - - 0 7",
+    "r2q1rk1/pp2bppp/2n1pn2/2pp4/3P1B2/2P1PN2/PP1NBPPP/R2QK2R w KQ - 0 9",
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+    "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+    "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+    "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1",
+    "8/8/8/4k3/8/8/4PPP1/4K3 w - - 0 1",
+    "8/5k2/8/3K4/8/8/5PPP/8 w - - 0 1",
+    "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1",
+    "r5k1/5ppp/8/8/8/2B5/5PPP/6K1 w - - 0 1",
+    "8/8/4k3/8/2R5/8/4K3/5r2 w - - 0 1",
+    "2r3k1/pp3ppp/4p3/3pP3/3P4/P4N2/1P3PPP/2R3K1 w - - 0 20",
+    "r1b2rk1/2q1bppp/p2ppn2/1p6/3BPP2/2N2B2/PPP3PP/R2Q1R1K w - - 0 14",
+    "2kr3r/ppp2ppp/2n5/2b1p3/4P1q1/2NP1N2/PPP2PPP/R2Q1RK1 w - - 0 11",
+    "8/8/1p1k4/p1p5/P1P5/1P1K4/8/8 w - - 0 1",
+    "3k4/8/4K3/8/8/8/8/7R w - - 0 1",
+    "r1bqkbnr/pppp1ppp/2n5/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4",
+    "rnbqkbnr/pp1ppppp/8/2p5/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2",
+    "r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 10",
+    "8/3k4/8/8/8/8/3QK3/8 w - - 0 1",
+    "6k1/6p1/6Pp/ppp5/3pn2P/1P3K2/1PP2P2/3N4 b - - 0 1",
+    "1r3rk1/5pb1/p2p2p1/Q1n1q2p/1NP1P3/3p1P1B/PP1R3P/1K2R3 b - - 0 1",
+    "4rrk1/pp1n3p/3q2pQ/2p1pb2/2PP4/2P3N1/P2B2PP/4RRK1 b - - 7 19",
+};
+const int POSITION_COUNT = sizeof POSITIONS / sizeof POSITIONS[0];
+
+// A scratch position for the bench; the game position stays as it is.
+Position benchPosition;
+
+// Both tables as freshly allocated ones, at the size they have now. The
+// pawnless structure's slot keeps the preset key it gets at allocation.
+void ClearTables() {
+  memset((void*)hashTable, 0, sizeof(HashEntry) * (size_t)hashEntries);
+  memset((void*)pawnTable, 0, sizeof(PawnEntry) * (size_t)pawnEntries);
+  pawnTable[0].key = 1;
+  hashAge = 0;
+}
+
+}  // namespace
+
+int BenchDepthFrom(const char* word, int length) {
+  if (length < 1 || length > 2) return 0;
+  int depth = 0;
+  for (int i = 0; i < length; i++) {
+    if (word[i] < '0' || word[i] > '9') return 0;
+    depth = depth * 10 + (word[i] - '0');
+  }
+  return depth <= BENCH_MAX_DEPTH ? depth : 0;
+}
+
+int64_t RunBench(int depth) {
+  SearchControl& sc = searchControl;
+  int32_t multiPV = sc.multiPV;
+  int64_t total = 0;
+  int32_t start = GetMilliseconds();
+  for (int i = 0; i < POSITION_COUNT; i++) {
+    OutF("\nPosition %d/%d: %s\n", i + 1, POSITION_COUNT, POSITIONS[i]);
+    SetFen(&benchPosition, POSITIONS[i]);
+    ClearTables();
+    sc.multiPV = 1;
+    sc.depthLimit = depth;
+    sc.bestLineLength = 0;
+    RunSearch(&benchPosition, MODE_BENCH);
+    total += sc.nodes + sc.qnodes;
+  }
+  int32_t elapsed = GetMilliseconds() - start;
+  sc.multiPV = multiPV;
+  sc.depthLimit = 0;
+  // The last line belongs to a bench position, not to the game.
+  sc.bestLineLength = 0;
+  int64_t speed = total * 1000 / (elapsed > 0 ? elapsed : 1);
+  // The same figures twice: "N nodes M nps" for testers that scan for those
+  // words, then Stockfish's summary.
+  OutF("\n%" PRId64 " nodes %" PRId64 " nps\n", total, speed);
+  Out("===========================\n");
+  OutF("Total time (ms) : %d\n", (int)elapsed);
+  OutF("Nodes searched  : %" PRId64 "\n", total);
+  OutF("Nodes/second    : %" PRId64 "\n", speed);
+  return total;
+}
+
+void RunBenchCommand(const char* line) {
+  int depth = BENCH_DEFAULT_DEPTH;
+  const char* word = WordAt(line, 1);
+  if (word) depth = BenchDepthFrom(word, WordLength(word));
+  if (depth == 0 || WordAt(line, 2)) {
+    OutF("usage: bench [depth]  (depth: a number from 1 to %d, default %d)\n", BENCH_MAX_DEPTH,
+         BENCH_DEFAULT_DEPTH);
+    return;
+  }
+  RunBench(depth);
+}

@@ -1,0 +1,19 @@
+// The node-count bench: fixed positions searched to a fixed depth from fresh
+// tables through the engine's own driver. The total is the signature of the
+// search's behaviour; the speed is the figure testers compare.
+#pragma once
+#include <cstdint>
+
+const int BENCH_DEFAULT_DEPTH = 8;
+const int BENCH_MAX_DEPTH = 63;
+
+// Depth from a bench argument: 1 to BENCH_MAX_DEPTH written as a plain
+// number (length characters of word); 0 when it is anything else.
+int BenchDepthFrom(const char* word, int length);
+// Searches every bench position to depth, prints a line per position and
+// the Stockfish-style totals; returns the total node count. The game
+// position is not touched; MultiPV and the depth limit are restored, and
+// no best line of a bench position is left behind.
+int64_t RunBench(int depth);
+// The "bench [depth]" command.
+void RunBenchCommand(const char* line);
