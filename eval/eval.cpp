@@ -103,6 +103,24 @@ template <int C> int PieceUnits(const Position* pos) {
   return units < FULL_FORCE ? units : FULL_FORCE;
 }
 
+// The shelter weights looked up by the stored rear rows themselves, for a
+// king of either colour.
+struct ShelterTables {
+  int own[2][8];
+  int enemy[2][8];
+};
+constexpr ShelterTables ShelterByRow() {
+  ShelterTables t{};
+  for (int row = 0; row < 8; row++) {
+    t.own[WHITE][row] = SHELTER_OWN_PAWN[row];
+    t.own[BLACK][row] = SHELTER_OWN_PAWN[7 - row];
+    t.enemy[WHITE][row] = SHELTER_ENEMY_PAWN[7 - row];
+    t.enemy[BLACK][row] = SHELTER_ENEMY_PAWN[row];
+  }
+  return t;
+}
+constexpr ShelterTables SHELTER_BY_ROW = ShelterByRow();
+
 // Pawn cover of the king: the three files of its wing, or the three files
 // around it in the centre, judged by the rearmost pawn of each colour.
 template <int C> int Shelter(const PawnEntry* e, int kingFile) {
@@ -113,9 +131,9 @@ template <int C> int Shelter(const PawnEntry* e, int kingFile) {
       if (RearRow<C>(e, k) == 0) sum += RearRow<T>(e, k) == 0 ? CENTRE_FILE_OPEN : CENTRE_FILE_HALF_OPEN;
     return sum;
   }
-  const int first = kingFile <= 2 ? 1 : 6;
-  for (int k = first; k < first + 3; k++)
-    sum += SHELTER_OWN_PAWN[RearRow<C>(e, k)] + SHELTER_ENEMY_PAWN[RearRow<T>(e, k)];
+  const int* own = e->rearRow[C] + (kingFile <= 2 ? 1 : 6);
+  const int* enemy = e->rearRow[T] + (kingFile <= 2 ? 1 : 6);
+  for (int k = 0; k < 3; k++) sum += SHELTER_BY_ROW.own[C][own[k]] + SHELTER_BY_ROW.enemy[C][enemy[k]];
   return sum;
 }
 
