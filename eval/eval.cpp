@@ -1,3 +1,5 @@
+// The static evaluation: material plus one set of terms per colour, with
+// king safety scaled by the attacker's force.
 #include "eval/eval.h"
 
 #include "board/position.h"
@@ -318,6 +320,7 @@ template <int C> bool HasLoneMinor(const Position* pos) {
 int Evaluate(const Position* pos, int alpha, int beta) {
   if (IsBareMinorDraw(pos)) return 0;
 
+  // Lazy exit on material alone; in 64 bits so that any window edge plus the margin fits.
   const int material = pos->material[WHITE] - pos->material[BLACK];
   const long long m = pos->side == WHITE ? material : -material;
   if (m > (long long)beta + LAZY_MARGIN) return beta;
