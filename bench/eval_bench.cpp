@@ -2,8 +2,8 @@
 // (every structure already cached) and cold (every probe misses).
 // Usage: eval_bench [fen-file] [rounds] [warm|cold]; the last runs one phase
 // only, so that an instruction count (callgrind) belongs to it alone.
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,9 +15,8 @@
 #include "frontend/state.h"
 #include "search/tt.h"
 
-static double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+// Processor time of this process: other load on the machine does not count.
+static double Seconds(std::clock_t since) { return (double)(std::clock() - since) / CLOCKS_PER_SEC; }
 
 int main(int argc, char** argv) {
   std::string file = argc > 1 ? argv[1]
@@ -50,13 +49,13 @@ int main(int argc, char** argv) {
   long long sum = 0;
   for (Position* pos : positions) sum += Evaluate(pos, -50000, 50000);
 
-  auto start = std::chrono::steady_clock::now();
+  std::clock_t start = std::clock();
   for (int r = 0; r < rounds && runWarm; r++)
     for (Position* pos : positions) sum += Evaluate(pos, -50000, 50000);
   double warm = Seconds(start);
 
   // Spoil the key of each position's slot first so that every probe refills it.
-  start = std::chrono::steady_clock::now();
+  start = std::clock();
   for (int r = 0; r < rounds && runCold; r++)
     for (Position* pos : positions) {
       uint32_t key = (uint32_t)(pos->hash >> 32);

@@ -1,3 +1,5 @@
+// The static evaluation: material plus one set of terms per colour, with
+// king safety scaled by the attacker's force.
 #include "eval/eval.h"
 
 #include "board/position.h"
@@ -103,6 +105,24 @@ template <int C> int PieceUnits(const Position* pos) {
   return units < FULL_FORCE ? units : FULL_FORCE;
 }
 
+// The shelter weights looked up by the stored rear rows themselves, for a
+// king of either colour.
+struct ShelterTables {
+  int own[2][8];
+  int enemy[2][8];
+};
+constexpr ShelterTables ShelterByRow() {
+  ShelterTables t{};
+  for (int row = 0; row < 8; row++) {
+    t.own[WHITE][row] = SHELTER_OWN_PAWN[row];
+    t.own[BLACK][row] = SHELTER_OWN_PAWN[7 - row];
+    t.enemy[WHITE][row] = SHELTER_ENEMY_PAWN[7 - row];
+    t.enemy[BLACK][row] = SHELTER_ENEMY_PAWN[row];
+  }
+  return t;
+}
+constexpr ShelterTables SHELTER_BY_ROW = ShelterByRow();
+
 // Pawn cover of the king: the three files of its wing, or the three files
 // around it in the centre, judged by the rearmost pawn of each colour.
 template <int C> int Shelter(const PawnEntry* e, int kingFile) {
@@ -113,9 +133,9 @@ template <int C> int Shelter(const PawnEntry* e, int kingFile) {
       if (RearRow<C>(e, k) == 0) sum += RearRow<T>(e, k) == 0 ? CENTRE_FILE_OPEN : CENTRE_FILE_HALF_OPEN;
     return sum;
   }
-  const int first = kingFile <= 2 ? 1 : 6;
-  for (int k = first; k < first + 3; k++)
-    sum += SHELTER_OWN_PAWN[RearRow<C>(e, k)] + SHELTER_ENEMY_PAWN[RearRow<T>(e, k)];
+  const int* own = e->rearRow[C] + (kingFile <= 2 ? 1 : 6);
+  const int* enemy = e->rearRow[T] + (kingFile <= 2 ? 1 : 6);
+  for (int k = 0; k < 3; k++) sum += SHELTER_BY_ROW.own[C][own[k]] + SHELTER_BY_ROW.enemy[C][enemy[k]];
   return sum;
 }
 
@@ -300,6 +320,7 @@ template <int C> bool HasLoneMinor(const Position* pos) {
 int Evaluate(const Position* pos, int alpha, int beta) {
   if (IsBareMinorDraw(pos)) return 0;
 
+  // Lazy exit on material alone; in 64 bits so that any window edge plus the margin fits.
   const int material = pos->material[WHITE] - pos->material[BLACK];
   const long long m = pos->side == WHITE ? material : -material;
   if (m > (long long)beta + LAZY_MARGIN) return beta;

@@ -88,6 +88,54 @@ Fingerprint WalkFixture(const char* file, int depth, bool fullFen) {
   return fp;
 }
 
+// Boards no game reaches: pieces of any kind anywhere, pawns on the edge
+// ranks, missing or extra kings, from a fixed-seed generator.
+Fingerprint WalkRandomBoards(int count) {
+  uciMode = true;
+  if (!hashTable) AllocHash();
+  uciMode = false;
+  Fingerprint fp;
+  Position* pos = NewPosition();
+  uint64_t x = 0x853C49E6748FEA9BULL;
+  auto next = [&x] {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x;
+  };
+  const char* PIECES = "PNBRQKpnbrqk";
+  for (int i = 0; i < count; i++) {
+    std::string fen;
+    const int density = 4 + (int)(next() % 24);  // percent of squares taken
+    for (int row = 0; row < 8; row++) {
+      int empty = 0;
+      for (int col = 0; col < 8; col++) {
+        if ((int)(next() % 100) < density) {
+          if (empty) fen += std::to_string(empty);
+          empty = 0;
+          fen += PIECES[next() % 12];
+        } else {
+          empty++;
+        }
+      }
+      if (empty) fen += std::to_string(empty);
+      if (row < 7) fen += "/";
+    }
+    fen += i % 2 ? " b - - 0 " : " w - - 0 ";
+    fen += std::to_string(1 + (int)(next() % 20));
+    EXPECT_EQ(SetFen(pos, fen.c_str()), 1) << fen;
+    AddScores(pos, &fp);
+  }
+  FreePosition(pos);
+  return fp;
+}
+
+TEST(EvalChecksum, ScoresOverRandomBoards) {
+  Fingerprint fp = WalkRandomBoards(20000);
+  EXPECT_EQ(fp.evaluations, 140000u);
+  EXPECT_EQ(fp.hash, 2171574514986057199ULL);
+}
+
 TEST(EvalChecksum, ScoresOverMoveTrees) {
   struct {
     const char* file;
