@@ -16,7 +16,9 @@ import sys
 import tempfile
 import time
 
-ENGINE = sys.argv[1] if len(sys.argv) > 1 else os.environ.get("SORLET", "sorlet")
+# The program under test: SORLET (as CTest runs the tests under pytest), or
+# the first argument when a script is run on its own.
+ENGINE = os.environ.get("SORLET") or (sys.argv[1] if len(sys.argv) > 1 else "sorlet")
 DATA = os.environ.get("SORLET_DATA", os.path.join(os.path.dirname(__file__), "..", "data"))
 
 # Texts that only a sanitizer or a failed assertion writes.

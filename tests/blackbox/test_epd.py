@@ -9,6 +9,8 @@ import signal
 import tempfile
 import time
 
+import pytest
+
 import engine
 from engine import check
 
@@ -321,6 +323,15 @@ def test_tactics_suite():
     # A sound search finds nearly all of these at once (20 in a release
     # build); a broken move judge scores near zero.
     check(s[-1][0] >= 15, "tactics solved count %d" % s[-1][0] + show(out))
+
+
+@pytest.fixture(autouse=True, scope="module")
+def epd_folder():
+    """The folder the tests write their EPD files to, for the whole module."""
+    global tmpdir
+    with tempfile.TemporaryDirectory() as d:
+        tmpdir = d
+        yield
 
 
 def main():

@@ -3,7 +3,8 @@ and xboard's engine-list file land where Debian's engines put theirs, the
 installed programs run, the man page renders without warnings, and a prefix
 that cannot be created fails with a message. The top-level Makefile builds
 an engine that prints the signature.
-Usage: test_install.py ENGINE CMAKE BUILD_DIR GROFF"""
+Needs SORLET_CMAKE, SORLET_BUILD and SORLET_GROFF (or: test_install.py ENGINE CMAKE
+BUILD_DIR GROFF)."""
 import os
 import re
 import subprocess
@@ -12,7 +13,9 @@ import sys
 import engine
 from engine import check, main, temp_dir
 
-CMAKE, BUILD, GROFF = sys.argv[2:5]
+CMAKE, BUILD, GROFF = (os.environ.get(k) for k in ("SORLET_CMAKE", "SORLET_BUILD", "SORLET_GROFF"))
+if not CMAKE:
+    CMAKE, BUILD, GROFF = sys.argv[2:5]
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 VERSION = re.search(r"project\(Sorlet VERSION (\S+)",
                     open(os.path.join(SOURCE, "CMakeLists.txt")).read()).group(1)
