@@ -1,4 +1,4 @@
-// Coordinate notation, bitboard printing, mirroring and SAN.
+// Coordinate notation, bitboard printing and mirroring.
 #pragma once
 #include "board/types.h"
 
@@ -11,4 +11,3 @@ char* MoveToCoord(Move m, char* out);
 Move MoveFromCoord(const Position* pos, const char* text);
 void PrintBitboard(Bitboard b);
 void MirrorPosition(Position* pos);
-char* MoveToSan(const Position* pos, Move m, char* out);

@@ -5,6 +5,7 @@
 #include "board/position.h"
 #include "frontend/state.h"
 #include "movegen/movegen.h"
+#include "movegen/san.h"
 #include "search/alphabeta.h"
 #include "search/root.h"
 #include "search/search.h"

@@ -2,6 +2,7 @@
 #include <cstring>
 #include "tools/epd.h"
 #include "board/position.h"
+#include "movegen/san.h"
 #include "shell/utils.h"
 #include "search/search.h"
 #include "frontend/state.h"

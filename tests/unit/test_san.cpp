@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/position.h"
+#include "movegen/san.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // Standard algebraic notation for printed lines and EPD best moves.
+#include "movegen/san.h"
+
 #include "board/position.h"
 #include "movegen/movegen.h"
 #include "shell/movelist.h"
