@@ -1,7 +1,56 @@
 #include "eval/pawns.h"
 
+#include <cstdlib>
+
 #include "board/position.h"
-#include "search/tt.h"
+#include "shell/output.h"
+
+PawnEntry* pawnTable = nullptr;
+int32_t pawnEntries = 0;
+
+// What one entry costs in the size arithmetic and the size line.
+static const int PAWN_ENTRY_BYTES = 168;
+
+// Last resort when the heap gives nothing: the smallest table.
+static PawnEntry sparePawns[PAWN_MIN_ENTRIES];
+
+int32_t PawnEntriesFor(int32_t megabytes) {
+  double n = megabytes * 0.05 * 1048576.0 / PAWN_ENTRY_BYTES;
+  return n > 2147483647.0 ? 0 : (int32_t)n;
+}
+
+void ReleasePawnTable() {
+  if (pawnTable != sparePawns) free(pawnTable);
+  pawnTable = nullptr;
+}
+
+// The pawnless structure has key 0 and maps to slot 0: a preset key 1 there
+// keeps a zero-filled slot from passing for a computed one.
+static void UseTable(PawnEntry* table, int32_t entries) {
+  pawnTable = table;
+  pawnEntries = entries;
+  pawnTable[0].key = 1;
+}
+
+bool ResizePawnTable(int32_t megabytes) {
+  ReleasePawnTable();
+  int32_t n = PawnEntriesFor(megabytes);
+  PawnEntry* p = n > 0 ? (PawnEntry*)calloc((size_t)n, sizeof(PawnEntry)) : nullptr;
+  if (!p) return false;
+  UseTable(p, n);
+  return true;
+}
+
+void UseSparePawnTable() {
+  ReleasePawnTable();
+  for (PawnEntry& e : sparePawns) e = PawnEntry();
+  UseTable(sparePawns, PAWN_MIN_ENTRIES);
+}
+
+void PrintPawnTableSize() {
+  OutF("pawn hash: %8ld nodes = ", (long)pawnEntries);
+  OutF("%.2lf MB\n", (double)pawnEntries * PAWN_ENTRY_BYTES / 1048576.0);
+}
 
 const int PST_PAWN[64] = {
   0, 0, 0, 0, 0, 0, 0, 0,

@@ -15,9 +15,23 @@ struct PawnEntry {
   int32_t score;              // white minus black
 };
 
-// The table's memory belongs to the hash sizing code (search/tt).
 extern PawnEntry* pawnTable;
 extern int32_t pawnEntries;
+
+// The pawn cache's share of a hash size in megabytes: its entry count (0
+// when too many to count), and the count of the smallest size, 1 MB.
+int32_t PawnEntriesFor(int32_t megabytes);
+const int32_t PAWN_MIN_ENTRIES = 312;
+
+// The table is sized with the main hash (AllocHash, ResizeHash). Resizing
+// releases it and takes it zero-filled; false, with no table, when the
+// memory cannot be had, and then UseSparePawnTable gives the smallest one
+// from static storage.
+bool ResizePawnTable(int32_t megabytes);
+void UseSparePawnTable();
+void ReleasePawnTable();
+// "pawn hash: N nodes = M MB"; the caller decides whether it is shown.
+void PrintPawnTableSize();
 
 extern const int PST_PAWN[64];
 

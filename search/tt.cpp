@@ -9,8 +9,6 @@
 
 HashEntry* hashTable = nullptr;
 int32_t hashEntries = 0;
-PawnEntry* pawnTable = nullptr;
-int32_t pawnEntries = 0;
 uint8_t hashAge = 0;
 
 static int32_t hashMegabytes = 0;
@@ -18,15 +16,9 @@ static int32_t hashMegabytes = 0;
 // Last resort when the heap gives nothing, not even the previous size:
 // the smallest tables, so the engine always has somewhere to look.
 static HashEntry spareHash[HASH_MIN_ENTRIES];
-static PawnEntry sparePawns[PAWN_MIN_ENTRIES];
 
 int32_t HashEntriesFor(int32_t megabytes) {
   double n = megabytes * 0.95 * 1048576.0 / 24.0;
-  return n > 2147483647.0 ? 0 : (int32_t)n;
-}
-
-int32_t PawnEntriesFor(int32_t megabytes) {
-  double n = megabytes * 0.05 * 1048576.0 / 168.0;
   return n > 2147483647.0 ? 0 : (int32_t)n;
 }
 
@@ -38,45 +30,36 @@ static void PrintSizes(const char* name, int32_t entries, int cost) {
 
 static void ReleaseTables() {
   if (hashTable != spareHash) free(hashTable);
-  if (pawnTable != sparePawns) free(pawnTable);
   hashTable = nullptr;
-  pawnTable = nullptr;
+  ReleasePawnTable();
 }
 
 // Obtains both tables zero-filled for a size; on failure nothing is kept.
 static bool ObtainTables(int32_t megabytes) {
-  int32_t nh = HashEntriesFor(megabytes), np = PawnEntriesFor(megabytes);
-  if (nh <= 0 || np <= 0) return false;
+  int32_t nh = HashEntriesFor(megabytes);
+  if (nh <= 0 || PawnEntriesFor(megabytes) <= 0) return false;
   HashEntry* h = (HashEntry*)calloc((size_t)nh, sizeof(HashEntry));
-  PawnEntry* p = h ? (PawnEntry*)calloc((size_t)np, sizeof(PawnEntry)) : nullptr;
-  if (!p) {
+  if (!h || !ResizePawnTable(megabytes)) {
     free(h);
     return false;
   }
   hashTable = h;
   hashEntries = nh;
-  pawnTable = p;
-  pawnEntries = np;
   hashMegabytes = megabytes;
   return true;
 }
 
 static void UseSpareTables() {
   for (HashEntry& e : spareHash) e = HashEntry();
-  for (PawnEntry& e : sparePawns) e = PawnEntry();
   hashTable = spareHash;
   hashEntries = HASH_MIN_ENTRIES;
-  pawnTable = sparePawns;
-  pawnEntries = PAWN_MIN_ENTRIES;
+  UseSparePawnTable();
   hashMegabytes = 1;
 }
 
-// The pawnless structure has key 0 and maps to slot 0: a preset key 1 there
-// keeps a zero-filled slot from passing for a computed one.
 static void FinishTables() {
   PrintSizes("main", hashEntries, 24);
-  PrintSizes("pawn", pawnEntries, 168);
-  pawnTable[0].key = 1;
+  if (!uciMode) PrintPawnTableSize();
 }
 
 void AllocHash() {

@@ -1,4 +1,4 @@
-// The main transposition table, and the memory of both hash tables.
+// The main transposition table, and the sizing of both hash tables.
 #pragma once
 #include "board/types.h"
 
@@ -22,17 +22,15 @@ const int HASH_MATE_BOUND = 32717;
 
 extern HashEntry* hashTable;
 extern int32_t hashEntries;
-extern int32_t pawnEntries;
 extern uint8_t hashAge;
 
-// Entry counts for a size in megabytes (0 when too many to count).
+// Entry count for a size in megabytes (0 when too many to count).
 int32_t HashEntriesFor(int32_t megabytes);
-int32_t PawnEntriesFor(int32_t megabytes);
-// The counts of the smallest size, 1 MB.
+// The count of the smallest size, 1 MB.
 const int32_t HASH_MIN_ENTRIES = 41506;
-const int32_t PAWN_MIN_ENTRIES = 312;
 
-// Both tables at 32 MB, zero-filled, with their size lines.
+// Both tables (the pawn cache's through ResizePawnTable) at 32 MB,
+// zero-filled, with their size lines.
 void AllocHash();
 // Both tables anew at a size; below 1 MB means 1 MB, and memory that cannot
 // be had leaves the previous size (said in one line).
