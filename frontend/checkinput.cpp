@@ -1,7 +1,7 @@
 #include "board/position.h"
 #include "frontend/commands.h"
 #include "frontend/display.h"
-#include "frontend/match.h"
+#include "shell/match.h"
 #include "frontend/state.h"
 #include "frontend/words.h"
 #include "search/root.h"

@@ -7,7 +7,7 @@
 #include "frontend/commands.h"
 #include "frontend/display.h"
 #include "frontend/help.h"
-#include "frontend/match.h"
+#include "shell/match.h"
 #include "frontend/state.h"
 #include "frontend/words.h"
 #include "movegen/movegen.h"

@@ -1,7 +1,7 @@
 #include "movegen/perft.h"
 
 #include "board/position.h"
-#include "frontend/match.h"
+#include "shell/match.h"
 #include "movegen/movegen.h"
 #include "shell/utils.h"
 

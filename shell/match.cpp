@@ -1,4 +1,4 @@
-#include "frontend/match.h"
+#include "shell/match.h"
 
 #include <cstring>
 

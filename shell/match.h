@@ -1,4 +1,5 @@
-// Command-word matching with a minimum abbreviation.
+// Command-word matching with a minimum abbreviation, for the command
+// tables and for the words that interrupt a long console job.
 #pragma once
 
 // True when the first word of line is a prefix of keyword (or equal to it),
