@@ -7,6 +7,7 @@
 #include "frontend/command.h"
 #include "frontend/state.h"
 #include "frontend/words.h"
+#include "movegen/movelist.h"
 #include "search/tt.h"
 #include "shell/utils.h"
 #include "tools/bench.h"

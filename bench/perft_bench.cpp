@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "board/position.h"
+#include "movegen/movelist.h"
 #include "movegen/perft.h"
 #include "shell/utils.h"
 

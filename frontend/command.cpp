@@ -11,6 +11,7 @@
 #include "frontend/state.h"
 #include "frontend/words.h"
 #include "movegen/movegen.h"
+#include "movegen/movelist.h"
 #include "movegen/perft.h"
 #include "search/search.h"
 #include "shell/utils.h"

@@ -2,6 +2,7 @@
 
 #include "board/position.h"
 #include "movegen/movegen.h"
+#include "movegen/movelist.h"
 #include "shell/utils.h"
 
 static const char PIECE_LETTER[14] = {'-', '-', 'P', 'p', 'N', 'n', 'B', 'b',

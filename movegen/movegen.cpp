@@ -1,7 +1,7 @@
 #include "movegen/movegen.h"
 
 #include "board/position.h"
-#include "shell/movelist.h"
+#include "movegen/movelist.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "board/position.h"
 #include "shell/match.h"
 #include "movegen/movegen.h"
+#include "movegen/movelist.h"
 #include "shell/utils.h"
 
 uint64_t PerftNodes(Position* pos, int depth) {

@@ -3,7 +3,7 @@
 
 #include "board/position.h"
 #include "movegen/movegen.h"
-#include "shell/movelist.h"
+#include "movegen/movelist.h"
 
 // Notation generates into its own list so it can run while the search's
 // lists are in use.

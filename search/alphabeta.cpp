@@ -7,7 +7,7 @@
 #include "movegen/movegen.h"
 #include "search/ordering.h"
 #include "search/search.h"
-#include "shell/movelist.h"
+#include "movegen/movelist.h"
 
 Move pv[MAX_PLY + 1][PV_SLOTS];
 int32_t pvLength[MAX_PLY + 1];

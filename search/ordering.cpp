@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "search/search.h"
-#include "shell/movelist.h"
+#include "movegen/movelist.h"
 
 Move killers[MAX_PLY];
 int32_t history[14][64];

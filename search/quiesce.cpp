@@ -6,7 +6,7 @@
 #include "search/alphabeta.h"
 #include "search/ordering.h"
 #include "search/search.h"
-#include "shell/movelist.h"
+#include "movegen/movelist.h"
 
 // Captures and promotions only; the side to move may always stand pat.
 int Quiesce(Position* pos, int alpha, int beta, int ply) {

@@ -9,7 +9,7 @@
 #include "search/alphabeta.h"
 #include "search/root.h"
 #include "search/search.h"
-#include "shell/movelist.h"
+#include "movegen/movelist.h"
 #include "shell/output.h"
 
 namespace {

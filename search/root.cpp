@@ -6,7 +6,7 @@
 #include "search/alphabeta.h"
 #include "search/ordering.h"
 #include "search/search.h"
-#include "shell/movelist.h"
+#include "movegen/movelist.h"
 #include "shell/output.h"
 
 RootLine rootLines[ROOT_LINES + 1];

@@ -1,6 +1,5 @@
-// Chief header of the shell: output, input, the clock and the move lists.
+// Chief header of the shell: output, input and the clock.
 #pragma once
 #include "shell/output.h"
 #include "shell/input.h"
 #include "shell/clock.h"
-#include "shell/movelist.h"

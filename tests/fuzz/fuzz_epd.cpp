@@ -8,6 +8,7 @@
 #include "board/position.h"
 #include "frontend/state.h"
 #include "movegen/movegen.h"
+#include "movegen/movelist.h"
 #include "search/control.h"
 #include "shell/utils.h"
 #include "tests/fuzz/harness.h"

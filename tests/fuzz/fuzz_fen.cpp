@@ -7,6 +7,7 @@
 #include "board/position.h"
 #include "eval/eval.h"
 #include "movegen/movegen.h"
+#include "movegen/movelist.h"
 #include "movegen/san.h"
 #include "shell/utils.h"
 #include "tests/fuzz/harness.h"

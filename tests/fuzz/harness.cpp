@@ -8,6 +8,7 @@
 
 #include "board/check.h"
 #include "board/position.h"
+#include "movegen/movelist.h"
 #include "search/tt.h"
 #include "shell/utils.h"
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "board/position.h"
+#include "movegen/movelist.h"
 #include "shell/utils.h"
 
 namespace {

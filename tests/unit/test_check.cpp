@@ -9,7 +9,7 @@
 #include "board/check.h"
 #include "board/position.h"
 #include "movegen/movegen.h"
-#include "shell/movelist.h"
+#include "movegen/movelist.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "frontend/state.h"
 #include "movegen/movegen.h"
 #include "search/tt.h"
-#include "shell/movelist.h"
+#include "movegen/movelist.h"
 
 namespace {
 

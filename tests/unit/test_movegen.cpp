@@ -9,7 +9,7 @@
 #include "board/position.h"
 #include "movegen/movegen.h"
 #include "movegen/perft.h"
-#include "shell/movelist.h"
+#include "movegen/movelist.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "search/root.h"
 #include "search/search.h"
 #include "shell/clock.h"
-#include "shell/movelist.h"
+#include "movegen/movelist.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/movelist.h"
+#include "movegen/movelist.h"
 
 #include <cstdlib>
 
