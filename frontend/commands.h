@@ -17,7 +17,8 @@ void RunPosition(const char* line);
 void RunSetoption(const char* line);
 void RunGo(const char* line);
 void RunUciNewGame(const char* line);
-// Both hash tables anew at a size, without the size lines.
+// Both hash tables anew at a size (held to the 1 to 1024 MB offered to
+// UCI), without the size lines.
 void ResizeHashQuietly(int32_t megabytes);
 
 // Files

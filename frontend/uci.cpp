@@ -42,7 +42,7 @@ void RunSetoption(const char* line) {
   if (WordEqualsNoCase(name, "MultiPV")) {
     searchControl.multiPV = Clamp(n, 1, MAX_MULTIPV);
   } else if (WordEqualsNoCase(name, "Hash")) {
-    ResizeHashQuietly(Clamp(n, 1, MAX_HASH_MB));
+    ResizeHashQuietly(n);
   }
 }
 
@@ -50,13 +50,14 @@ void ResizeHashQuietly(int32_t megabytes) {
   // The size lines are the console's; an interface has no use for them.
   bool console = uciMode;
   uciMode = true;
-  ResizeHash(megabytes);
+  ResizeHash(Clamp(megabytes, 1, MAX_HASH_MB));
   uciMode = console;
 }
 
 // A new game: nothing learnt in the last one is kept.
 void RunUciNewGame(const char*) {
   ResizeHashQuietly(HashMegabytes());
+  hashAge = 0;
   ClearSearchTables();
 }
 
