@@ -44,6 +44,7 @@ void RefuseMove(const char* text) {
 }
 
 void PlayEngineMove() {
+  BudgetFromXboardClock();
   Think(gamePosition);
   TrimHistory(gamePosition);
   FlushPongs();

@@ -15,8 +15,11 @@ namespace {
 int32_t levelMoves = 0;
 int32_t levelIncrement = 0;
 int32_t fixedBudget = -1;
+// The engine's clock as "time" (or "level") last gave it, -1: none yet.
+int32_t clockLeft = -1;
 
-// The moves left in the session, counting the one now to be made.
+// The moves left in the session, counting the one now to be made, when the
+// engine is to move.
 int32_t MovesToGo() {
   if (levelMoves <= 0) return 0;
   int32_t made = gamePosition->ply < 0 ? 0 : gamePosition->ply / 2;
@@ -85,6 +88,7 @@ void RunLevel(const char* line) {
   levelMoves = moves;
   levelIncrement = ClampInt32(inc * 1000.0);
   fixedBudget = -1;
+  clockLeft = ClampInt32(base);
   // Until the first "time" the whole base is on the clock.
   searchControl.timeLimit =
       TimeBudget(ClampInt32(base), levelIncrement, MovesToGo(), gamePosition->ply);
@@ -103,6 +107,15 @@ void RunTime(const char* line) {
     // "st" keeps its budget, but never runs the clock out.
     searchControl.timeLimit = FixedBudget(fixedBudget, ms);
   } else {
+    clockLeft = ms;
     searchControl.timeLimit = TimeBudget(ms, levelIncrement, MovesToGo(), gamePosition->ply);
   }
+}
+
+// "time" usually comes before the opponent's move: the share of the session
+// is only known once the engine is to move.
+void BudgetFromXboardClock() {
+  if (!xboardMode || fixedBudget >= 0 || clockLeft < 0) return;
+  searchControl.timeLimit =
+      TimeBudget(clockLeft, levelIncrement, MovesToGo(), gamePosition->ply);
 }

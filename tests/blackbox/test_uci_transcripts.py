@@ -150,7 +150,11 @@ ROWS = [
 def test_transcripts():
     failures = []
     for name, args, script, ordered, absent, extra in ROWS:
-        code, out = engine.transcript(["uci", wait("uciok\n")] + script, args=args)
+        try:
+            code, out = engine.transcript(["uci", wait("uciok\n")] + script, args=args, timeout=30)
+        except AssertionError as err:
+            failures.append("%s: %s" % (name, err))
+            continue
         missing = engine.in_order(out, ordered)
         seen = [p for p in absent if re.search(p, out, re.M)]
         extra_ok = extra is None or extra(out)

@@ -164,7 +164,11 @@ def test_transcripts():
     try:
         failures = []
         for name, script, ordered, absent in ROWS:
-            code, out = engine.transcript(["xboard"] + script)
+            try:
+                code, out = engine.transcript(["xboard"] + script, timeout=30)
+            except AssertionError as err:
+                failures.append("%s: %s" % (name, err))
+                continue
             body = out.split(FEATURE, 1)[-1] if "routine" not in name else out
             missing = engine.in_order(body, ordered)
             seen = [p for p in absent if re.search(p, body, re.M)]
