@@ -27,8 +27,10 @@ void TrimHistory(Position* pos) {
 bool EnterMove(const char* text) {
   Move m = MoveFromCoord(gamePosition, text);
   if (m == 0) return false;
-  GenerateAll(gamePosition, 0);
-  const MoveList& list = moveLists[0];
+  // The notation list, which no search level uses: a move read during an
+  // analysis must leave the root's list alone.
+  GenerateAll(gamePosition, MOVE_LISTS - 1);
+  const MoveList& list = moveLists[MOVE_LISTS - 1];
   bool listed = false;
   for (int i = 0; i < list.moveCount && !listed; i++) listed = list.entries[i].move == m;
   if (!listed || !MakeMove(gamePosition, m)) return false;
