@@ -1,4 +1,7 @@
+#include <cstring>
+
 #include "board/position.h"
+#include "frontend/command.h"
 #include "frontend/commands.h"
 #include "frontend/display.h"
 #include "shell/match.h"
@@ -14,6 +17,11 @@ namespace {
 // Static: a line may be a megabyte long.
 char pollLine[LINE_BUFFER];
 
+// Pongs asked for while the engine thinks on its move; they go out after it.
+const int PONG_ROOM = 4096;
+char pendingPongs[PONG_ROOM];
+int pendingLength = 0;
+
 struct PollRow {
   const char* keyword;
   int minimum;
@@ -21,7 +29,11 @@ struct PollRow {
 };
 
 void StopAbort(const char*) { searchControl.stop = STOP_ABORT; }
-void StopMove(const char*) { searchControl.stop = STOP_MOVE; }
+// "stop" and "?" also answer a search that waits for them.
+void StopMove(const char*) {
+  searchControl.stop = STOP_MOVE;
+  searchControl.waitForStop = 0;
+}
 void Quit(const char*) { QuitEngine(); }
 void ReadyOk(const char*) { Out("readyok\n"); }
 void ShowBoard(const char*) { PrintBoard(gamePosition); }
@@ -39,22 +51,53 @@ void NewGame(const char*) {
 void SetMultiPV(const char* line) {
   const char* name = WordAt(line, 2);
   const char* value = WordAt(line, 4);
-  if (!name || !value || !WordEquals(name, "MultiPV")) return;
+  if (!name || !value || !WordEqualsNoCase(name, "MultiPV")) return;
   int32_t n = 0;
   ReadInt(value, &n);
   searchControl.multiPV = ClampMultiPV(n);
+}
+
+// xboard must see the move before the pong ("?" then "ping" relies on it).
+void DeferPing(const char* line) {
+  if (!xboardMode) {
+    RunPing(line);
+    return;
+  }
+  int n = (int)strlen(line);
+  if (pendingLength + n + 1 >= PONG_ROOM) return;
+  memcpy(pendingPongs + pendingLength, line, n);
+  pendingPongs[pendingLength + 1] = 'o';
+  pendingLength += n;
+  pendingPongs[pendingLength++] = '\n';
+}
+
+// The analysed position follows the board: a change restarts the analysis.
+void Restart() { searchControl.stop = STOP_RESTART; }
+void AnalyzeUndo(const char*) {
+  UnmakeMove(gamePosition);
+  Restart();
+}
+void AnalyzeRemove(const char*) {
+  UnmakeMove(gamePosition);
+  UnmakeMove(gamePosition);
+  Restart();
+}
+void AnalyzeSetboard(const char* line) {
+  RunSetboard(line);
+  Restart();
 }
 
 const PollRow ANALYZE_ROWS[] = {
   {"board", 1, ShowBoard},   {"quit", 1, Quit},        {"isready", 7, ReadyOk},
   {"exit", 2, StopAbort},    {"stop", 2, StopAbort},   {"new", 3, NewGame},
   {"setoption", 8, SetMultiPV}, {"result", 6, NewGame}, {"ping", 4, RunPing},
+  {"undo", 1, AnalyzeUndo},  {"remove", 3, AnalyzeRemove}, {"setboard", 8, AnalyzeSetboard},
   {nullptr, 0, nullptr},
 };
 const PollRow THINK_ROWS[] = {
   {"quit", 1, Quit},         {"isready", 7, ReadyOk},  {"?", 1, StopMove},
   {"stop", 4, StopMove},     {"new", 3, NewGame},      {"result", 6, NewGame},
-  {"setoption", 8, SetMultiPV}, {"ping", 4, RunPing},
+  {"setoption", 8, SetMultiPV}, {"ping", 4, DeferPing},
   {nullptr, 0, nullptr},
 };
 const PollRow EPD_ROWS[] = {
@@ -63,29 +106,84 @@ const PollRow EPD_ROWS[] = {
   {nullptr, 0, nullptr},
 };
 
-}  // namespace
+// No more lines will come: a search ends as on "stop" (an analysis has
+// nothing to answer); an EPD run goes on to the end of its file.
+void InputGone() {
+  SearchControl& sc = searchControl;
+  if (sc.mode == MODE_THINK) {
+    sc.stop = STOP_MOVE;
+    sc.waitForStop = 0;
+  } else if (sc.mode == MODE_ANALYZE) {
+    sc.stop = STOP_ABORT;
+  }
+}
 
-// Called by the search every 1024 nodes: the clock first, then at most one
-// waiting line. Lines that mean nothing during this search are dropped.
-void CheckInput() {
-  // A bench reads no input (it may run with input at its end) and knows no clock.
-  if (searchControl.mode == MODE_BENCH) return;
-  // A stopped search still passes polls while it unwinds; the lines that
-  // follow the stopping one belong to the command loop.
-  if (searchControl.stop != STOP_NONE) return;
-  ClockTest();
-  if (searchControl.stop != STOP_NONE) return;
-  // InputAvailable looks at the stream's own buffer before the descriptor:
-  // an interface often writes two lines at once.
-  if (!InputAvailable()) return;
-  ReadLine(pollLine);
-  const PollRow* rows = searchControl.mode == MODE_ANALYZE ? ANALYZE_ROWS
-                        : searchControl.mode == MODE_EPD   ? EPD_ROWS
-                                                           : THINK_ROWS;
+void RunPollLine(const char* line) {
+  SearchControl& sc = searchControl;
+  // A move played during an analysis moves the analysed position on.
+  if (sc.mode == MODE_ANALYZE && LooksLikeMove(line)) {
+    if (EnterMove(line))
+      Restart();
+    else
+      RefuseMove(line);
+    return;
+  }
+  const PollRow* rows = sc.mode == MODE_ANALYZE ? ANALYZE_ROWS
+                        : sc.mode == MODE_EPD   ? EPD_ROWS
+                                                : THINK_ROWS;
   for (const PollRow* r = rows; r->keyword; r++) {
-    if (MatchCommand(pollLine, r->keyword, r->minimum)) {
-      r->run(pollLine);
+    if (MatchCommand(line, r->keyword, r->minimum)) {
+      r->run(line);
       return;
     }
   }
+  // Lines the EPD runner does not handle wait for the command loop; during
+  // a search they mean nothing and are dropped.
+  if (sc.mode == MODE_EPD) KeepLine(line);
+}
+
+}  // namespace
+
+// Called by the search every 1024 nodes: the clock first, then at most one
+// waiting line.
+void CheckInput() {
+  SearchControl& sc = searchControl;
+  if (sc.mode == MODE_BENCH) return;
+  // A stopped search still passes polls while it unwinds; the lines that
+  // follow the stopping one belong to the command loop.
+  if (sc.stop != STOP_NONE) return;
+  ClockTest();
+  if (sc.stop != STOP_NONE) return;
+  if (InputEnded()) {
+    InputGone();
+    return;
+  }
+  // InputAvailable looks at the stream's own buffer before the descriptor:
+  // an interface often writes two lines at once.
+  if (!InputAvailable()) return;
+  if (!ReadLine(pollLine)) {
+    InputGone();
+    return;
+  }
+  RunPollLine(pollLine);
+}
+
+void WaitForCommand() {
+  SearchControl& sc = searchControl;
+  sc.stop = STOP_NONE;
+  while (sc.stop == STOP_NONE) {
+    if (!ReadLine(pollLine)) {
+      InputGone();
+      if (sc.stop == STOP_NONE) sc.stop = STOP_ABORT;
+      return;
+    }
+    RunPollLine(pollLine);
+  }
+}
+
+void FlushPongs() {
+  if (pendingLength == 0) return;
+  pendingPongs[pendingLength] = '\0';
+  pendingLength = 0;
+  Out(pendingPongs);
 }

@@ -30,8 +30,10 @@ void TrimHistory(Position* pos) {
 bool EnterMove(const char* text) {
   Move m = MoveFromCoord(gamePosition, text);
   if (m == 0) return false;
-  GenerateAll(gamePosition, 0);
-  const MoveList& list = moveLists[0];
+  // The notation list, which no search level uses: a move read during an
+  // analysis must leave the root's list alone.
+  GenerateAll(gamePosition, MOVE_LISTS - 1);
+  const MoveList& list = moveLists[MOVE_LISTS - 1];
   bool listed = false;
   for (int i = 0; i < list.moveCount && !listed; i++) listed = list.entries[i].move == m;
   if (!listed || !MakeMove(gamePosition, m)) return false;
@@ -39,12 +41,29 @@ bool EnterMove(const char* text) {
   return true;
 }
 
+void RefuseMove(const char* text) {
+  if (xboardMode)
+    OutF("Illegal move: %s\n", text);
+  else
+    Out("Incorrect move\n");
+}
+
 void PlayEngineMove() {
+  BudgetFromXboardClock();
   Think(gamePosition);
   TrimHistory(gamePosition);
+  FlushPongs();
 }
 
 static void RunNothing(const char*) {}
+
+// Both tables anew at N megabytes in all, as "-hash N" (xboard's "memory").
+static void RunMemory(const char* line) {
+  const char* word = WordAt(line, 1);
+  int32_t megabytes;
+  if (!word || !ReadInt(word, &megabytes)) return;
+  ResizeHashQuietly(megabytes);
+}
 
 static void RunQuit(const char*) { quitRequested = true; }
 
@@ -122,8 +141,9 @@ static const CommandRow COMMANDS[] = {
     {"help", 4, RunHelp},
     {"isready", 7, RunIsready},
     {"list", 1, RunList},
-    {"level", 5, RunNothing},
+    {"level", 5, RunLevel},
     {"load", 2, RunLoad},
+    {"memory", 6, RunMemory},
     {"mirror", 2, RunMirror},
     {"mt", 2, RunMirrorTest},
     {"name", 4, RunNothing},
@@ -144,14 +164,34 @@ static const CommandRow COMMANDS[] = {
     {"test", 1, RunTest},
     {"time", 2, RunTime},
     {"uci", 3, RunUci},
+    {"ucinewgame", 10, RunUciNewGame},
     {"undo", 1, RunUndo},
     {"xboard", 6, RunXboard},
+};
+
+// Lines an xboard interface sends as a matter of routine that need no
+// action; only in xboard mode, the console keeps answering them as unknown.
+static const CommandRow XBOARD_ROUTINE[] = {
+    {"otim", 4, RunNothing},     {"ics", 3, RunNothing},    {"rejected", 8, RunNothing},
+    {"rating", 6, RunNothing},   {".", 1, RunNothing},
 };
 
 const CommandRow* FindCommand(const char* line) {
   for (const CommandRow& row : COMMANDS)
     if (MatchCommand(line, row.keyword, row.minimum)) return &row;
+  if (xboardMode)
+    for (const CommandRow& row : XBOARD_ROUTINE)
+      if (MatchCommand(line, row.keyword, row.minimum)) return &row;
   return nullptr;
+}
+
+bool LooksLikeMove(const char* text) {
+  int n = 0;
+  while (text[n] != '\0') n++;
+  if (n != 4 && n != 5) return false;
+  for (int i = 0; i < 4; i += 2)
+    if (text[i] < 'a' || text[i] > 'h' || text[i + 1] < '1' || text[i + 1] > '8') return false;
+  return n == 4 || text[4] == 'q' || text[4] == 'r' || text[4] == 'b' || text[4] == 'n';
 }
 
 void CommandLoop() {
@@ -159,10 +199,11 @@ void CommandLoop() {
   quitRequested = false;
   while (!quitRequested) {
     PrintPrompt();
-    ReadLine(line);
+    // The end of input ends the engine as "quit" does.
+    if (!ReadLine(line)) break;
     if (MoveFromCoord(gamePosition, line) != 0) {
       if (!EnterMove(line)) {
-        Out("Incorrect move\n");
+        RefuseMove(line);
         continue;
       }
       if (!forceMode) PlayEngineMove();
@@ -171,6 +212,9 @@ void CommandLoop() {
     const CommandRow* row = FindCommand(line);
     if (row)
       row->run(line);
+    else if (xboardMode && LooksLikeMove(line))
+      // A move from an empty square is still a move to xboard.
+      RefuseMove(line);
     else
       OutF("Unknown command: %s\n", line);
   }

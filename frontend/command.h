@@ -19,8 +19,20 @@ const CommandRow* FindCommand(const char* line);
 // Plays a typed coordinate move on the game position when it is one of the
 // generated moves and legal; false (and nothing played) otherwise.
 bool EnterMove(const char* text);
-// The engine thinks, announces its move and plays it on the game position.
+// Lines such as e2e5 or a1a8 that are shaped like a coordinate move, from
+// an occupied square or not.
+bool LooksLikeMove(const char* text);
+// The answer to a move that is refused: the protocol's form under xboard.
+void RefuseMove(const char* text);
+// The engine thinks, announces its move and plays it on the game position;
+// pongs asked for meanwhile follow the move.
 void PlayEngineMove();
+// Writes the pongs held back while the engine thought on its move.
+void FlushPongs();
+// Sets the game position from a FEN when it is one that can be played;
+// otherwise says so in the current dialect and keeps the position. A text
+// too short to hold a FEN changes nothing and says nothing.
+bool SetGameFen(const char* text);
 // Empties the history once it holds more entries than a game may keep, so
 // that a search on top of it always has room.
 void TrimHistory(Position* pos);

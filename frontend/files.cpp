@@ -5,6 +5,7 @@
 
 #include "board/position.h"
 #include "eval/mirrortest.h"
+#include "frontend/command.h"
 #include "frontend/commands.h"
 #include "frontend/state.h"
 #include "frontend/words.h"
@@ -65,7 +66,7 @@ void RunLoad(const char* line) {
     return;
   }
   OutF("%s\n", text);
-  SetFen(gamePosition, text);
+  SetGameFen(text);
 }
 
 void RunMirrorTest(const char* line) {

@@ -7,7 +7,10 @@
 #include "frontend/commands.h"
 #include "frontend/state.h"
 #include "frontend/words.h"
+#include "movegen/movegen.h"
+#include "movegen/movelist.h"
 #include "search/control.h"
+#include "search/search.h"
 #include "search/tt.h"
 #include "shell/utils.h"
 
@@ -22,7 +25,8 @@ void RunUci(const char*) {
   Out("Sorlet 5.5 QX");
   Out("\n");
   Out("id author Orlund\n");
-  Out("option name Hash type spin default 1 min 1 max 1024\n");
+  // The default offered is the size the engine now uses.
+  OutF("option name Hash type spin default %d min 1 max %d\n", (int)HashMegabytes(), MAX_HASH_MB);
   OutF("option name MultiPV type spin default 1 min 1 max %d\n", MAX_MULTIPV);
   Out("uciok\n");
 }
@@ -35,11 +39,27 @@ void RunSetoption(const char* line) {
   if (!name || !value) return;
   int32_t n;
   ReadInt(value, &n);
-  if (WordEquals(name, "MultiPV")) {
+  // UCI option names are not case-sensitive.
+  if (WordEqualsNoCase(name, "MultiPV")) {
     searchControl.multiPV = Clamp(n, 1, MAX_MULTIPV);
-  } else if (WordEquals(name, "Hash")) {
-    ResizeHash(Clamp(n, 1, MAX_HASH_MB));
+  } else if (WordEqualsNoCase(name, "Hash")) {
+    ResizeHashQuietly(n);
   }
+}
+
+void ResizeHashQuietly(int32_t megabytes) {
+  // The size lines are the console's; an interface has no use for them.
+  bool console = uciMode;
+  uciMode = true;
+  ResizeHash(Clamp(megabytes, 1, MAX_HASH_MB));
+  uciMode = console;
+}
+
+// A new game: nothing learnt in the last one is kept.
+void RunUciNewGame(const char*) {
+  ResizeHashQuietly(HashMegabytes());
+  hashAge = 0;
+  ClearSearchTables();
 }
 
 // Plays the move words from p on; the first word that is not a legal move
@@ -72,7 +92,8 @@ void RunPosition(const char* line) {
     if (moves) PlayMoveWords(moves);
   } else if (WordEquals(kind, "fen")) {
     const char* fen = NextWord(kind);
-    SetFen(gamePosition, fen);
+    // The moves belong to the position refused with it.
+    if (!SetGameFen(fen)) return;
     // The moves follow the first "moves" anywhere in the line, even one
     // inside a longer word.
     const char* moves = strstr(line, "moves");
@@ -80,37 +101,112 @@ void RunPosition(const char* line) {
   }
 }
 
-// The clock words: "infinite" and "movetime" budget this search only;
-// "wtime"/"btime" of the side to move set the budget that stays.
+namespace {
+
+// The number after a limit word, when there is one; a word that is no
+// number is not consumed.
+bool ReadValue(const char** w, int32_t* value) {
+  const char* next = NextWord(*w);
+  if (*next == '\0' || !ReadInt(next, value)) return false;
+  *w = next;
+  return true;
+}
+
+// A legal move of the game position written at w, or 0.
+Move LegalMoveAt(const char* w) {
+  char word[8];
+  int n = WordLength(w);
+  if (n > 5) return 0;
+  for (int i = 0; i < n; i++) word[i] = w[i];
+  word[n] = '\0';
+  Move m = MoveFromCoord(gamePosition, word);
+  if (m == 0) return 0;
+  GenerateAll(gamePosition, 0);
+  const MoveList& list = moveLists[0];
+  bool listed = false;
+  for (int i = 0; i < list.moveCount && !listed; i++) listed = list.entries[i].move == m;
+  if (!listed || !MakeMove(gamePosition, m)) return 0;
+  UnmakeMove(gamePosition);
+  return m;
+}
+
+bool IsGoWord(const char* w) {
+  static const char* const WORDS[] = {"wtime", "btime", "winc", "binc", "movestogo", "depth",
+                                      "nodes", "mate", "movetime", "infinite", "ponder",
+                                      "searchmoves"};
+  for (const char* word : WORDS)
+    if (WordEquals(w, word)) return true;
+  return false;
+}
+
+}  // namespace
+
+// "go" and its limits. The clock of the side to move (with its increment
+// and the moves to go) sets the budget that stays for later searches;
+// "movetime", "infinite" and the depth, node and mate limits hold for this
+// search only. A search with only depth, node or mate limits has no clock;
+// "infinite" keeps its answer until "stop" whatever ends the search.
 void RunGo(const char* line) {
-  int32_t kept = searchControl.timeLimit;
-  bool once = false;
-  int32_t onceLimit = 0;
-  const char* w = WordAt(line, 1);
-  for (; w && *w != '\0'; w = NextWord(w)) {
+  SearchControl& sc = searchControl;
+  ClearSearchLimits();
+  const bool white = gamePosition->side == WHITE;
+  int32_t kept = sc.timeLimit;
+  int32_t remaining = -1, increment = 0, movesToGo = 0, moveTime = -1;
+  bool infinite = false, limited = false, searchMoves = false;
+  for (const char* w = WordAt(line, 1); w && *w != '\0'; w = NextWord(w)) {
+    int32_t v;
+    bool mine = WordEquals(w, white ? "wtime" : "btime");
+    bool myInc = WordEquals(w, white ? "winc" : "binc");
     if (WordEquals(w, "infinite")) {
-      once = true;
-      onceLimit = INFINITE_TIME;
-      break;
+      infinite = true;
+    } else if (mine && ReadValue(&w, &v)) {
+      remaining = v < 0 ? 0 : v;
+    } else if (myInc && ReadValue(&w, &v)) {
+      increment = v < 0 ? 0 : v;
+    } else if (WordEquals(w, "movestogo") && ReadValue(&w, &v)) {
+      movesToGo = v < 0 ? 0 : v;
+    } else if (WordEquals(w, "movetime") && ReadValue(&w, &v)) {
+      moveTime = v < 0 ? 0 : v;
+    } else if (WordEquals(w, "depth") && ReadValue(&w, &v)) {
+      sc.depthLimit = v < 1 ? 1 : v;
+      limited = true;
+    } else if (WordEquals(w, "nodes") && ReadValue(&w, &v)) {
+      sc.nodeLimit = v < 1 ? 1 : v;
+      limited = true;
+    } else if (WordEquals(w, "mate") && ReadValue(&w, &v)) {
+      sc.mateLimit = v < 1 ? 1 : v;
+      limited = true;
+    } else if (WordEquals(w, "searchmoves")) {
+      searchMoves = true;
+      // The moves run up to the next word of "go"; words that are not
+      // legal moves here are passed over.
+      while (*NextWord(w) != '\0' && !IsGoWord(NextWord(w))) {
+        w = NextWord(w);
+        Move m = LegalMoveAt(w);
+        bool seen = false;
+        for (int i = 0; i < sc.searchMoveCount; i++) seen = seen || sc.searchMoves[i] == m;
+        if (m != 0 && !seen && sc.searchMoveCount < MAX_SEARCH_MOVES)
+          sc.searchMoves[sc.searchMoveCount++] = m;
+      }
     }
-    bool white = WordEquals(w, "wtime"), black = WordEquals(w, "btime");
-    bool movetime = WordEquals(w, "movetime");
-    if (!white && !black && !movetime) continue;
-    const char* next = NextWord(w);
-    int32_t ms;
-    if (*next == '\0' || !ReadInt(next, &ms)) continue;
-    if (ms < 0) ms = 0;
-    if (movetime) {
-      once = true;
-      onceLimit = ms;
-      w = next;
-    } else if ((white && gamePosition->side == WHITE) || (black && gamePosition->side == BLACK)) {
-      kept = TimeForMove(ms, gamePosition->ply);
-      w = next;
-    }
+    // Other words (the other side's clock, "ponder") do nothing.
   }
-  searchControl.timeLimit = once ? onceLimit : kept;
+  if (searchMoves && sc.searchMoveCount == 0)
+    Out("info string searchmoves names no legal move, all moves are searched\n");
+
+  if (remaining >= 0) kept = TimeBudget(remaining, increment, movesToGo, gamePosition->ply);
+  if (infinite) {
+    sc.timeLimit = INFINITE_TIME;
+    sc.waitForStop = 1;
+  } else if (moveTime >= 0) {
+    sc.timeLimit = moveTime;
+  } else if (remaining >= 0) {
+    sc.timeLimit = kept;
+  } else if (limited) {
+    sc.timeLimit = INFINITE_TIME;
+  }
   forceMode = false;
   PlayEngineMove();
-  searchControl.timeLimit = kept;
+  sc.timeLimit = kept;
+  ClearSearchLimits();
 }

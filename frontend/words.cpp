@@ -25,6 +25,16 @@ bool WordEquals(const char* word, const char* text) {
   return n == (int)strlen(text) && strncmp(word, text, n) == 0;
 }
 
+static char Lower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
+
+bool WordEqualsNoCase(const char* word, const char* text) {
+  int n = WordLength(word);
+  if (n != (int)strlen(text)) return false;
+  for (int i = 0; i < n; i++)
+    if (Lower(word[i]) != Lower(text[i])) return false;
+  return true;
+}
+
 static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool ReadInt(const char* word, int32_t* value) {

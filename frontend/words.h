@@ -11,6 +11,8 @@ const char* WordAt(const char* line, int n);
 int WordLength(const char* word);
 // True when the whole word at word is text.
 bool WordEquals(const char* word, const char* text);
+// The same without regard to ASCII case (UCI option names).
+bool WordEqualsNoCase(const char* word, const char* text);
 // Decimal integer with an optional sign from the start of the word,
 // saturated to 32 bits. False (and 0) when the word does not start with one.
 bool ReadInt(const char* word, int32_t* value);

@@ -37,6 +37,8 @@ void Perft(const Position* game, int depth) {
 
   GenerateAll(pos, depth);
   const MoveList& ml = moveLists[depth];
+  // Lines other than "exit" and "quit" wait for the command loop.
+  BeginKeeping();
   Out("\n");
   uint64_t total = 0;
   bool stopped = false;
@@ -49,11 +51,17 @@ void Perft(const Position* game, int depth) {
     char coord[MOVE_BUFFER];
     OutF("%s - ", MoveToCoord(m, coord));
     OutF("%llu\n", (unsigned long long)count);
-    if (InputAvailable()) {
-      ReadLine(line);
-      if (MatchCommand(line, "exit", 2)) stopped = true;
+    // Once the input has ended the count runs to its end.
+    if (!InputEnded() && InputAvailable() && ReadLine(line)) {
+      if (MatchCommand(line, "exit", 2))
+        stopped = true;
+      else if (MatchCommand(line, "quit", 1))
+        QuitEngine();
+      else
+        KeepLine(line);
     }
   }
+  EndKeeping();
   if (!stopped) {
     int32_t elapsed = GetMilliseconds() - start;
     OutF("\nNodes: %llu\n", (unsigned long long)total);

@@ -40,11 +40,18 @@ bool IsListedMove(const Position* pos, Move m) {
   return false;
 }
 
+// xboard reads a mate in N moves as 100000 + N, being mated as -100000 - N.
+int XboardScore(int score) {
+  if (score > MATE_BOUND) return 100000 + (MATE - score) / 2 + 1;
+  if (score < -MATE_BOUND) return -100000 - (score + MATE) / 2;
+  return score;
+}
+
 void PrintConsoleLine(const Position* pos, int depth, int score, const char* mark) {
   const SearchControl& sc = searchControl;
   reportLength = 0;
   Append(" %2d", depth);
-  Append(" %9d ", score);
+  Append(" %9d ", xboardMode ? XboardScore(score) : score);
   Append(" %7d ", ElapsedMs() / 10);
   Append(" %12" PRId64 " ", sc.nodes + sc.qnodes);
   Append("   ");

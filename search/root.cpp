@@ -17,6 +17,14 @@ int ClampMultiPV(int value) {
   return value;
 }
 
+bool IsSearchMove(Move m) {
+  const SearchControl& sc = searchControl;
+  if (sc.searchMoveCount == 0) return true;
+  for (int i = 0; i < sc.searchMoveCount; i++)
+    if (sc.searchMoves[i] == m) return true;
+  return false;
+}
+
 // One iteration at the root: always leaves a line in row 0, records every
 // root move's line and score, and searches every move with an open upper
 // bound when several lines are wanted.
@@ -57,7 +65,7 @@ int SearchRoot(Position* pos, int alpha, int beta, int depth) {
     int n = 0;
     for (int i = 0; i < list->moveCount; i++) {
       Move m = SelectNext(list, i);
-      if (!MakeMove(pos, m)) continue;
+      if (!IsSearchMove(m) || !MakeMove(pos, m)) continue;
       n++;
       if (uciMode && ElapsedMs() > 1000) {
         char text[MOVE_BUFFER];

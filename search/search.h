@@ -5,13 +5,16 @@
 
 struct Position;
 
-// The one iterative-deepening driver: searches a private copy of pos on
-// fresh killers and history within the limits of searchControl, prints the
-// reports and returns the best move (0 when there is none).
+// The one iterative-deepening driver: searches a private copy of pos in the
+// given mode within the limits of searchControl, echoing the position and
+// printing the reports. Returns the move to play without playing it: the
+// best of the last finished iteration, else the best found so far, else the
+// first legal move; 0 only when there is no legal move or the search was
+// aborted.
 Move RunSearch(Position* pos, int mode);
 // Thinks for the side to move, announces the answer and plays it on pos.
 void Think(Position* pos);
-// Analyses pos until stopped; pos is left unchanged.
+// Analyses pos until stopped; pos is left unchanged by the search itself.
 void Analyze(Position* pos);
 // One iteration from the root; depth in sixteenths of a ply.
 int SearchRoot(Position* pos, int alpha, int beta, int depth);
@@ -25,3 +28,8 @@ void SaveBestLine();
 void PrintPV(const Position* pos, int depth, int score, const char* mark);
 // The poll every 1024 nodes: clock test, then commands waiting on input.
 void CheckInput();
+// Between a search that ended by itself and its answer: reads and runs the
+// lines of the current mode until one of them sets stop.
+void WaitForCommand();
+// True when the root may search m (every move unless "searchmoves" named some).
+bool IsSearchMove(Move m);

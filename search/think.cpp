@@ -2,9 +2,11 @@
 
 #include "board/position.h"
 #include "frontend/state.h"
+#include "movegen/movegen.h"
 #include "search/alphabeta.h"
 #include "search/ordering.h"
 #include "search/search.h"
+#include "movegen/movelist.h"
 #include "shell/clock.h"
 #include "shell/output.h"
 
@@ -24,19 +26,24 @@ void EchoPosition(const Position* pos) {
   Out("\n\n");
 }
 
-// Iterative deepening with aspiration windows; returns the move to play
-// (0 when there is none). Only Think has the time rule; a depth limit ends
-// any search once an iteration of that depth lands inside its window.
+// A mate in at most limit moves for the side to move.
+bool MateWithin(int score, int limit) {
+  return limit > 0 && score > MATE_BOUND && (MATE - score) / 2 + 1 <= limit;
+}
+
+// Iterative deepening with aspiration windows; returns the move of the last
+// finished iteration (0 when none finished). Only a game search keeps to
+// the three-quarter rule.
 Move Iterate(Position* pos, bool timed) {
   SearchControl& sc = searchControl;
   int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
   Move best = 0;
-  bool reached = false;
   sc.iterDepth = 1;
   for (;;) {
     int s = SearchRoot(pos, alpha, beta, sc.iterDepth * ONE_PLY);
     if (sc.stop != STOP_NONE) break;
     const char* mark = "";
+    bool limitReached = false;
     if (s <= alpha) {
       mark = "?";
       sc.iterDepth--;
@@ -53,18 +60,35 @@ Move Iterate(Position* pos, bool timed) {
         alpha = s - ASPIRATION;
         beta = s + ASPIRATION;
         if (timed && ElapsedMs() >= (int64_t)sc.timeLimit * 3 / 4) sc.stop = STOP_MOVE;
-        if (sc.depthLimit > 0 && sc.iterDepth >= sc.depthLimit) reached = true;
+        // The limits end the search as its last iteration does.
+        limitReached = (sc.depthLimit > 0 && sc.iterDepth >= sc.depthLimit) ||
+                       MateWithin(s, sc.mateLimit);
       }
     }
     // A failed depth is reported as the depth it tried.
     int searched = mark[0] ? sc.iterDepth + 1 : sc.iterDepth;
     PrintPV(pos, searched, s, mark);
     best = sc.bestLineLength > 0 ? sc.bestLine[0] : 0;
-    if (reached) break;
+    if (limitReached) break;
     sc.iterDepth++;
     if (sc.iterDepth > LAST_ITERATION) break;
   }
   return best;
+}
+
+// When no iteration finished: the best root move the unfinished one has
+// searched, or else the first legal move the root may play.
+Move FallbackMove(Position* pos) {
+  if (pvLength[0] > 0) return pv[0][0];
+  GenerateAll(pos, 0);
+  const MoveList& list = moveLists[0];
+  for (int i = 0; i < list.moveCount; i++) {
+    Move m = list.entries[i].move;
+    if (!IsSearchMove(m) || !MakeMove(pos, m)) continue;
+    UnmakeMove(pos);
+    return m;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -91,17 +115,19 @@ Move RunSearch(Position* pos, int mode) {
   CopyPosition(&searchCopy, pos);
   ClearSearchTables();
   EchoPosition(&searchCopy);
-  return Iterate(&searchCopy, mode == MODE_THINK);
+  Move best = Iterate(&searchCopy, mode == MODE_THINK);
+  if (best == 0 && searchControl.stop != STOP_ABORT) best = FallbackMove(&searchCopy);
+  return best;
 }
 
 void Think(Position* pos) {
   SearchControl& sc = searchControl;
   Move best = RunSearch(pos, MODE_THINK);
-
+  // "go infinite" answers only when asked, also after ending by itself.
+  if (sc.stop != STOP_ABORT && sc.waitForStop) WaitForCommand();
   if (sc.stop == STOP_ABORT) return;
   if (best == 0) {
-    // Nothing to play (no legal move, or stopped before the first
-    // iteration ended); a UCI interface still waits for an answer.
+    // No legal move: a UCI interface still waits for an answer.
     if (uciMode) Out("\nbestmove 0000\n");
     return;
   }
@@ -117,4 +143,13 @@ void Think(Position* pos) {
   MakeMove(pos, best);
 }
 
-void Analyze(Position* pos) { RunSearch(pos, MODE_ANALYZE); }
+// An analysis restarts from depth 1 whenever the position changes under
+// it, and after its last iteration waits for the command that ends it.
+void Analyze(Position* pos) {
+  SearchControl& sc = searchControl;
+  for (;;) {
+    RunSearch(pos, MODE_ANALYZE);
+    if (sc.stop == STOP_NONE) WaitForCommand();
+    if (sc.stop != STOP_RESTART) return;
+  }
+}

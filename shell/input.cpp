@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <string>
 #include <poll.h>
 #include <unistd.h>
 
@@ -19,6 +21,11 @@ static char streamBuffer[65536];
 static int streamStart = 0;
 static int streamEnd = 0;
 static bool streamEof = false;
+
+// Lines waiting for the command loop, and those kept by the run in progress.
+static std::deque<std::string> keptLines;
+static std::deque<std::string> runLines;
+static bool keeping = false;
 
 void DetectConsole() {
   inputIsPipe = !isatty(STDIN_FILENO);
@@ -59,7 +66,32 @@ static void LogRaw(const char* text, size_t length) {
   fflush(logFile);
 }
 
-void ReadLine(char* buffer) {
+void BeginKeeping() { keeping = true; }
+
+void KeepLine(const char* line) {
+  if (keeping)
+    runLines.push_back(line);
+  else
+    keptLines.push_back(line);
+}
+
+// The run's lines came before everything still queued.
+void EndKeeping() {
+  keeping = false;
+  while (!runLines.empty()) {
+    keptLines.push_front(runLines.back());
+    runLines.pop_back();
+  }
+}
+
+bool ReadLine(char* buffer) {
+  if (!keptLines.empty()) {
+    // Already logged when it was first read.
+    const std::string& kept = keptLines.front();
+    memcpy(buffer, kept.c_str(), kept.size() + 1);
+    keptLines.pop_front();
+    return true;
+  }
   for (;;) {
     int length = 0;
     bool tooLong = false;
@@ -85,10 +117,12 @@ void ReadLine(char* buffer) {
         break;
       }
     }
-    if (!ended && length == 0 && !tooLong) QuitEngine();  // end of input
+    if (!ended && length == 0 && !tooLong) {
+      buffer[0] = '\0';
+      return false;
+    }
     if (tooLong) {
       OutF("Line longer than %d characters ignored\n", MAX_LINE);
-      if (!ended) QuitEngine();
       continue;
     }
     while (length > 0 && (buffer[length - 1] == '\n' || buffer[length - 1] == '\r')) length--;
@@ -97,12 +131,14 @@ void ReadLine(char* buffer) {
       continue;
     }
     buffer[length] = '\0';
-    return;
+    return true;
   }
 }
 
+bool InputEnded() { return streamEof && streamStart == streamEnd && keptLines.empty(); }
+
 bool InputAvailable() {
-  if (streamStart < streamEnd || streamEof) return true;
+  if (!keptLines.empty() || streamStart < streamEnd || streamEof) return true;
   struct pollfd p;
   p.fd = STDIN_FILENO;
   p.events = POLLIN;

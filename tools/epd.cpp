@@ -1,6 +1,7 @@
 // The EPD test runner: the "epdtest" command's search loop and scoring.
 #include <cstring>
 #include "tools/epd.h"
+#include "board/legality.h"
 #include "board/position.h"
 #include "movegen/san.h"
 #include "shell/utils.h"
@@ -95,6 +96,8 @@ void RunEpdTest(FILE* file, int streak, double seconds) {
 
   int total = 0, solved = 0;
   double sumSq = 0.0;
+  // Lines the searches do not handle wait for the command loop.
+  BeginKeeping();
   for (;;) {
     int status = ReadEpdLine(file, epdLine);
     if (status == EPD_LINE_END) break;
@@ -113,6 +116,10 @@ void RunEpdTest(FILE* file, int streak, double seconds) {
     Out(epdLine);
     Out("\n");
     if (!ok) break;
+    if (!IsPlayablePosition(gamePosition)) {
+      Out("Illegal position, line skipped\n");
+      continue;
+    }
     double t = 0.0;
     TestEpdPosition(gamePosition, epdLine, streak, &total, &solved, &t);
     sumSq += t * t;
@@ -121,6 +128,7 @@ void RunEpdTest(FILE* file, int streak, double seconds) {
     OutF("<Sq. time> = %lf\n\n", sumSq / total);
     if (searchControl.stop == STOP_ABORT) break;
   }
+  EndKeeping();
   CopyPosition(gamePosition, saved);
   FreePosition(saved);
 }

@@ -9,6 +9,7 @@ it, and a test whose engine wrote a sanitizer or assertion report fails.
 """
 import os
 import pty
+import re
 import select
 import signal
 import subprocess
@@ -225,3 +226,35 @@ def main(tests):
             f.close()
     print("%d passed, %d failed" % (len(tests) - failed, failed))
     sys.exit(1 if failed else 0)
+
+
+def transcript(script, args=(), timeout=60):
+    """Plays a script on a pipe and then closes it. Items: a line to send, a
+    number of seconds to wait, or ("wait", text) to wait until the engine has
+    written text. Returns (exit code, everything the engine wrote)."""
+    s = Session(args)
+    try:
+        deadline = time.time() + timeout
+        for item in script:
+            if isinstance(item, (int, float)):
+                s.drain(item)
+            elif isinstance(item, tuple):
+                s.expect(item[1], timeout=max(1.0, deadline - time.time()))
+            else:
+                s.send(item)
+        code = s.close(timeout=max(1.0, deadline - time.time()))
+        return code, s.seen.decode("latin-1")
+    finally:
+        s.kill()
+
+
+def in_order(out, patterns):
+    """Finds each regular expression after the end of the previous one;
+    returns the first one missing, or None."""
+    at = 0
+    for p in patterns:
+        m = re.compile(p, re.M).search(out, at)
+        if m is None:
+            return p
+        at = m.end()
+    return None

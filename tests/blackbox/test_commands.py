@@ -13,10 +13,10 @@ START_BOARD = ("\n r n b q k b n r\n p p p p p p p p\n - - - - - - - -\n - - - -
 START_LIST = ("h2h4 g2g4 f2f4 e2e4 d2d4 c2c4 b2b4 a2a4 h2h3 g2g3 f2f3 e2e3 d2d3 c2c3 "
               "b2b3 a2a3 g1h3 g1f3 b1c3 b1a3  -- total 20 moves\n")
 UCI = ("id name Sorlet 5.5 QX\nid author Orlund\n"
-       "option name Hash type spin default 1 min 1 max 1024\n"
+       "option name Hash type spin default 32 min 1 max 1024\n"
        "option name MultiPV type spin default 1 min 1 max 128\nuciok\n")
 FEATURE = ('\nfeature myname="Sorlet 5.5 QX" setboard=1 analyze=1 colors=0 san=0 ping=1'
-           ' name=1 done=1\n\n')
+           ' name=1 sigint=0 memory=1 done=1\n\n')
 FOOLS_MATE = "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3"
 AFTER_E4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"
 AFTER_E4_D5 = "rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 2"
@@ -48,7 +48,8 @@ CASES = [
     (["stop"], "Unknown command: stop\n"),
     (["exit"], "Unknown command: exit\n"),
     (["otim 100", "fen"], "Unknown command: otim 100\n" + START + "\n"),
-    (["ucinewgame"], "Unknown command: ucinewgame\n"),
+    # A new UCI game clears the tables quietly.
+    (["ucinewgame"], ""),
     (["\x01\x7f\xff junk"], "Unknown command: \x01\x7f\xff junk\n"),
     (["ab\x00cd", "fen"], "Unknown command: ab\n" + START + "\n"),
     ([LONG], "Unknown command: " + LONG + "\n"),
@@ -61,8 +62,8 @@ CASES = [
      "Incorrect move\nIncorrect move\n4k3/8/8/8/8/8/4K3/8 b - - 0 1\n"),
     (["force", "setboard k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8", "e7e8Q", "e7e8q", "fen"],
      "Incorrect move\nUnknown command: e7e8Q\nk3Q3/8/8/8/8/8/8/4K3 b - - 0 1\n"),
-    (["force", "setboard 3k4/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8r", "fen"],
-     "3kR3/8/8/8/8/8/8/4K3 b - - 0 1\n"),
+    (["force", "setboard 2k5/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8r", "fen"],
+     "2k1R3/8/8/8/8/8/8/4K3 b - - 0 1\n"),
     # Console diagnostics.
     (["board"], START_BOARD + "\n"),
     (["force", "e2e4", "e7e5", "b"],

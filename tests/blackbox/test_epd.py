@@ -178,8 +178,9 @@ def test_commands_during_position():
         check([x[:2] for x in s] == [(0, 1)], what + "run goes on" + show(out))
         check(s[0][3] == "1000000.000000", what + "unsolved not charged the budget" + show(out))
         check(MATE_IN_ONE not in out, what + "later positions run" + show(out))
-        check(out.count("readyok") == 1 and out.index("readyok") > out.index("Score:"),
-              what + "isready answered during the position" + show(out))
+        # The isready sent during the position waits for the end of the run.
+        check(out.count("readyok") == 2 and out.index("readyok") > out.index("Score:"),
+              what + "isready answered during the position, or lost" + show(out))
         check(out.rstrip().endswith(SOME_FEN), what + "game position not restored" + show(out))
 
     # "board" shows the position under test; "quit" ends the engine at once.
@@ -230,9 +231,14 @@ def test_bad_lines():
           "short line does not end the run" + show(out))
     check(out.rstrip().endswith(SOME_FEN), "position not restored after a short line" + show(out))
 
-    # Text that reads as a board without pieces: no legal move, never right.
-    out = run_epd(write_file(["hello world", "8/8/8/8/8/8/8/8 w - -"]) + " 0.2 1", 2)
-    check([x[:2] for x in scores(out)] == [(0, 1), (0, 2)], "boards without pieces" + show(out))
+    # Positions that cannot be played (no kings, two white kings, the side
+    # not to move in check) are named and skipped; the run goes on.
+    bad = ["hello world", "8/8/8/8/8/8/8/8 w - -", "k7/8/8/8/8/8/8/K6K w - -",
+           "k7/8/8/8/8/8/8/R6K w - -"]
+    out = run_epd(write_file(bad + [MATE_IN_ONE]) + " 0.2 1", 1)
+    check([x[:2] for x in scores(out)] == [(1, 1)], "unplayable lines scored" + show(out))
+    check(out.count("Illegal position, line skipped\n") == 4 and all(b in out for b in bad),
+          "unplayable lines not named" + show(out))
 
 
 def test_odd_times():

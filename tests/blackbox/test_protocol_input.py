@@ -11,7 +11,7 @@ from engine import check  # noqa: E402
 from move_oracle import Oracle  # noqa: E402
 
 FEATURE = ('\nfeature myname="Sorlet 5.5 QX" setboard=1 analyze=1 colors=0 san=0 ping=1'
-           ' name=1 done=1\n\n')
+           ' name=1 sigint=0 memory=1 done=1\n\n')
 START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 AFTER_E4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"
 WHITE_MATED = "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3"
@@ -30,20 +30,22 @@ ROWS = [
     ("xboard", [], ["st x", "go"], MOVE),
     ("xboard", [], ["st", "time x"], ""),
     ("xboard", [], ["ping"], "pong\n"),
-    ("xboard", [], ["e7e5", "fen"], "Incorrect move\n" + START + "\n"),
-    ("xboard", ["force", "e2e4"], ["d2d4", "fen"], "Incorrect move\n" + AFTER_E4 + "\n"),
+    ("xboard", [], ["e7e5", "fen"], "Illegal move: e7e5\n" + START + "\n"),
+    ("xboard", ["force", "e2e4"], ["d2d4", "fen"], "Illegal move: d2d4\n" + AFTER_E4 + "\n"),
     # The game is over: no move is taken and "go" announces nothing.
     ("xboard", ["setboard " + WHITE_MATED], ["e2e4", "a2a3", "fen"],
-     "Incorrect move\nIncorrect move\n" + WHITE_MATED + "\n"),
+     "Illegal move: e2e4\nIllegal move: a2a3\n" + WHITE_MATED + "\n"),
     ("xboard", ["setboard " + WHITE_MATED], ["go"], no_move),
     # The engine mates; the interface then has nothing more to ask of it.
     ("xboard", ["force", "f2f3", "e7e5", "g2g4"], ["go"],
      lambda out: out.endswith("\nmove d8h4\n\n")),
-    # Positions no game reaches.
-    ("xboard", [], ["setboard 8/8/8/8/8/8/8/R7 w - - 0 1", "go"], lambda out: True),
-    ("xboard", [], ["setboard 8/8/8/8/8/8/8/8 b - - 0 1", "go"], lambda out: True),
+    # Positions no game reaches: refused, the game goes on from the board.
+    ("xboard", [], ["setboard 8/8/8/8/8/8/8/R7 w - - 0 1", "fen"],
+     "tellusererror Illegal position\n" + START + "\n"),
+    ("xboard", [], ["setboard 8/8/8/8/8/8/8/8 b - - 0 1", "go"], MOVE),
+    ("xboard", [], ["setboard 7k/8/8/8/8/8/8/KKKKKKKK w - - 0 1", "go"], MOVE),
+    # Pawns on the last ranks are still taken.
     ("xboard", [], ["setboard P6k/8/8/8/8/8/8/K6p w - - 0 1", "go"], lambda out: True),
-    ("xboard", [], ["setboard 7k/8/8/8/8/8/8/KKKKKKKK w - - 0 1", "go"], lambda out: True),
     # Junk while thinking is dropped; "?" then moves on the unchanged board.
     ("xboard", ["st 2"], ["go", "force", "time", "st x", "otim 3", "e7e5", "undo",
                            "setboard 8/8/8/8/8/8/8/8 w - - 0 1", "sd", "?"], MOVE),

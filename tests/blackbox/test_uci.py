@@ -13,7 +13,7 @@ from engine import check  # noqa: E402
 from move_oracle import Oracle  # noqa: E402
 
 UCI = ("id name Sorlet 5.5 QX\nid author Orlund\n"
-       "option name Hash type spin default 1 min 1 max 1024\n"
+       "option name Hash type spin default 32 min 1 max 1024\n"
        "option name MultiPV type spin default 1 min 1 max 128\nuciok\n")
 INFO = re.compile(r"^info multipv (\d+) depth (\d+) score (cp -?\d+|mate -?\d+) "
                   r"nodes \d+ time \d+ pv( [a-h][1-8][a-h][1-8][qrbn]?)+ $")
@@ -42,7 +42,7 @@ def test_identification_is_exact():
     code, out = engine.run_pipe(lines)
     check(code == 0, "quit must exit 0, got %r" % code)
     want = (banner + UCI + "readyok\n" + "".join(
-        "Unknown command: %s\n" % l for l in ["ucinewgame", "debug on", "register later",
+        "Unknown command: %s\n" % l for l in ["debug on", "register later",
                                                "ponderhit", "stop"]) + "readyok\n")
     check(out == want, "got %r\nwant %r" % (out, want))
 

@@ -3,6 +3,7 @@ by move with every answer checked for legality, and the commands that arrive
 while the engine thinks (ping, new, result, "?")."""
 import os
 import random
+import re
 import sys
 import time
 
@@ -12,7 +13,7 @@ from engine import check  # noqa: E402
 from move_oracle import Oracle  # noqa: E402
 
 FEATURE = ('\nfeature myname="Sorlet 5.5 QX" setboard=1 analyze=1 colors=0 san=0 ping=1'
-           ' name=1 done=1\n\n')
+           ' name=1 sigint=0 memory=1 done=1\n\n')
 START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 
 
@@ -41,8 +42,9 @@ def test_handshake_is_exact():
     _, banner = engine.run_pipe(["quit"])
     code, out = engine.run_pipe(lines)
     check(code == 0, "quit must exit 0, got %r" % code)
-    want = (banner + FEATURE + "Unknown command: rejected sigint\n" + "pong 12\n"
-            "Unknown command: otim 6000\nUnknown command: nopost\nUnknown command: sd 9\n"
+    # xboard's routine lines (rejected, otim, ...) are taken silently.
+    want = (banner + FEATURE + "pong 12\n"
+            "Unknown command: nopost\nUnknown command: sd 9\n"
             "Unknown command: white\nUnknown command: hint\npong  7\n")
     check(out == want, "got %r\nwant %r" % (out, want))
 
@@ -86,17 +88,20 @@ def test_game_against_a_move_oracle():
 def test_commands_while_thinking():
     s = xboard_session()
     try:
-        # ping is answered at once, "?" makes the engine move now.
+        # ping waits for the move, "?" makes the engine move now: the pong
+        # comes right after the move.
         s.send("st 60")
         s.send("go")
         s.expect(START + "\n", timeout=10)
         s.send("ping 31")
+        time.sleep(0.3)
+        check("pong" not in s.drain(0.2), "pong before the move")
         t = time.time()
-        s.expect("pong 31\n", timeout=10)
         s.send("?")
-        s.expect("\nmove ", timeout=10)
-        s.expect("\n\n", timeout=5)
-        check(time.time() - t < 20, "ping and '?' took %.1f s" % (time.time() - t))
+        out = s.expect("pong 31\n", timeout=10)
+        check(re.search(r"\nmove [a-h][1-8][a-h][1-8]\n\npong 31\n$", out) is not None,
+              "pong not right after the move: %r" % out[-200:])
+        check(time.time() - t < 20, "'?' took %.1f s" % (time.time() - t))
 
         # "new" and "result" stop the search and then take effect: start
         # position, force mode off (so a move is answered), no move announced.
@@ -138,14 +143,17 @@ def test_setup_commands():
         check(fen_of(s).startswith("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b"), "remove")
         s.send("undo")
         check(fen_of(s) == START, "undo")
-        # Analysis: a move sent meanwhile is not played; exit ends it silently.
+        # Analysis: a move sent meanwhile is played and the analysis goes on
+        # from it; exit ends it silently.
         s.send("analyze")
         s.expect(START + "\n", timeout=10)
         time.sleep(0.3)
         s.send("e2e4")
+        s.expect("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\n", timeout=10)
         s.send("exit")
         out = fen_of(s)
-        check(out == START, "analysis changed the board: %r" % out)
+        check(out.startswith("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b"),
+              "analysis did not play the move: %r" % out)
         s.send("quit")
         check(s.close() == 0, "exit status")
     finally:

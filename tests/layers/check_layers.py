@@ -34,6 +34,7 @@ KNOWN_UPWARD = {
     ("tools/bench.cpp", "frontend/words.h"): "WordAt, WordLength",
     # The search polls input through a name the front-end defines, not a hook.
     ("search/search.h", "CheckInput"): "defined in frontend/checkinput.cpp",
+    ("search/search.h", "WaitForCommand"): "defined in frontend/checkinput.cpp",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

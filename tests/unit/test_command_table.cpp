@@ -39,7 +39,8 @@ const Abbreviation ABBREVIATIONS[] = {
     {"f", nullptr},     {"c", nullptr},      {"h", nullptr},      {"i", nullptr},
     {"x", nullptr},     {"", nullptr},       {" quit", nullptr},  {"Quit", nullptr},
     {"quits", nullptr}, {"undoo", nullptr},  {"stop", nullptr},   {"exit", nullptr},
-    {"otim 100", nullptr}, {"ucinewgame", nullptr},
+    {"otim 100", nullptr}, {"ucinewgame", "ucinewgame"}, {"ucinew", nullptr},
+    {"memory 64", "memory"}, {"mem", nullptr}, {".", nullptr}, {"rating 1 2", nullptr},
     // The bench and the help are taken only as whole words.
     {"be", nullptr},    {"benc", nullptr},   {"bench", "bench"},  {"bench 4", "bench"},
     {"he", nullptr},    {"hel", nullptr},    {"help", "help"},    {"helpme", nullptr},
@@ -67,7 +68,8 @@ TEST(CommandTable, FullWordsSelectThemselves) {
                             "help", "isready", "list", "level", "load", "mirror", "mt", "name",
                             "new", "perft", "ping", "position", "post", "protover", "quit",
                             "random", "remove", "rep", "result", "setboard", "setoption",
-                            "st", "test", "time", "uci", "undo", "xboard"};
+                            "st", "test", "time", "uci", "ucinewgame", "undo", "xboard",
+                            "memory"};
   for (const char* k : keywords) {
     const CommandRow* row = FindCommand(k);
     ASSERT_NE(row, nullptr) << k;
@@ -113,6 +115,90 @@ TEST(CommandRows, ClockBudgets) {
   searchControl.timeLimit = keep;
 }
 
+// xboard's routine lines are taken silently in xboard mode only.
+TEST(CommandTable, XboardRoutineLines) {
+  const char* lines[] = {"otim 6000", "ics -", "rejected sigint", "rating 2100 1900", "."};
+  for (const char* l : lines) {
+    xboardMode = false;
+    EXPECT_EQ(FindCommand(l), nullptr) << l;
+    xboardMode = true;
+    EXPECT_NE(FindCommand(l), nullptr) << l;
+  }
+  xboardMode = true;
+  EXPECT_EQ(FindCommand("otimx 5"), nullptr);
+  EXPECT_EQ(FindCommand("ot"), nullptr);
+  xboardMode = false;
+}
+
+// Under xboard "level" sets the time control that "time" budgets with; the
+// console keeps the plain rows. Bad fields leave the budget as it was.
+TEST(CommandRows, XboardLevelAndTime) {
+  Position* saved = gamePosition;
+  gamePosition = NewPosition();
+  SetStartPosition(gamePosition);
+  int32_t keep = searchControl.timeLimit;
+
+  struct Step {
+    bool xboard;
+    const char* line;
+    int ply;
+    int32_t after;  // -1: unchanged (7)
+  };
+  const Step steps[] = {
+      // Console: "level" does nothing, "time" is the design's share.
+      {false, "level 40 5 0", 0, -1},
+      {false, "time 6000", 0, 3000},
+      // 40 moves in 5 minutes: the first move gets a 40th of the clock.
+      {true, "level 40 5 0", 0, (300000 - 50) / 40},
+      {true, "time 6000", 0, (60000 - 50) / 40},
+      // Move 40 of the session is its last: a third of the clock at most.
+      {true, "time 6000", 78, (60000 - 50) / 3},
+      // Move 41 starts a new session.
+      {true, "time 6000", 80, (60000 - 50) / 40},
+      // min:sec and a fractional increment, sudden death.
+      {true, "level 0 0:30 0.5", 0, (30000 - 50) / 20 + 500},
+      {true, "time 100", 0, (1000 - 50) / 20 + 500 > (1000 - 50) / 3 ? (1000 - 50) / 3
+                                                                    : (1000 - 50) / 20 + 500},
+      {true, "time 3", 0, 9},  // 30 ms left: the margin takes 3 ms, a third of 27
+      {true, "time 0", 0, 1},
+      // "st" keeps its budget under "time", inside the clock.
+      {true, "st 1", 0, 1000},
+      {true, "time 100", 0, 950},
+      {true, "time 500", 0, 1000},
+      // "level" ends the fixed time.
+      {true, "level 0 1 0", 0, (60000 - 50) / 20},
+      // Bad time controls change nothing.
+      {true, "level", 0, -1},
+      {true, "level 40", 0, -1},
+      {true, "level 40 5", 0, -1},
+      {true, "level x 5 0", 0, -1},
+      {true, "level -1 5 0", 0, -1},
+      {true, "level 40 y 0", 0, -1},
+      {true, "level 40 -5 0", 0, -1},
+      {true, "level 40 5 -1", 0, -1},
+      {true, "level 40 5 z", 0, -1},
+      // Huge fields saturate and stay positive.
+      {true, "level 0 99999999999 99999999999", 0, INFINITE_TIME},
+  };
+  for (const Step& st : steps) {
+    xboardMode = st.xboard;
+    gamePosition->ply = st.ply;
+    searchControl.timeLimit = 7;
+    const CommandRow* row = FindCommand(st.line);
+    ASSERT_NE(row, nullptr) << st.line;
+    row->run(st.line);
+    EXPECT_EQ(searchControl.timeLimit, st.after < 0 ? 7 : st.after)
+        << st.line << " at ply " << st.ply << (st.xboard ? " (xboard)" : "");
+  }
+  // Leave no time control behind for later tests.
+  xboardMode = true;
+  FindCommand("level 0 1 0")->run("level 0 1 0");
+  xboardMode = false;
+  FreePosition(gamePosition);
+  gamePosition = saved;
+  searchControl.timeLimit = keep;
+}
+
 TEST(CommandRows, MultiPVOption) {
   int32_t keep = searchControl.multiPV;
   struct Option {
@@ -122,7 +208,8 @@ TEST(CommandRows, MultiPVOption) {
   const Option options[] = {
       {"setoption name MultiPV value 3", 3},   {"setoption name MultiPV value 999", 128},
       {"setoption name MultiPV value 0", 1},   {"setoption name MultiPV value -99999999999", 1},
-      {"setoption name multipv value 9", 5},   {"setoption name Foo value 9", 5},
+      {"setoption name multipv value 9", 9},   {"setoption name Foo value 9", 5},
+      {"setoption name MULTIPV value 4", 4},   {"setoption name MultiPVs value 4", 5},
       {"setoption name MultiPV", 5},           {"setoption name MultiPV value", 5},
       {"setoption x MultiPV y 7", 7},
   };

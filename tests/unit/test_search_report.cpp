@@ -143,4 +143,52 @@ TEST(SearchControl, BudgetAndClockTest) {
   sc.stop = STOP_NONE;
 }
 
+// The budget of both protocols: a share over the moves to go plus the
+// increment, a margin for lag, never more than a third of the clock, never
+// below 1 ms.
+TEST(SearchControl, TimeBudget) {
+  struct {
+    int32_t remaining, increment, movesToGo, ply, budget;
+  } budgets[] = {
+      // Sudden death without increment: the design's shrinking share.
+      {60000, 0, 0, 0, 59950 / 20},       {60000, 0, 0, 80, 59950 / 40},
+      // With an increment: a flat twentieth plus the increment.
+      {60000, 500, 0, 0, 59950 / 20 + 500}, {60000, 500, 0, 80, 59950 / 20 + 500},
+      // Moves to go share the clock out; the last one gets a third.
+      {30000, 0, 40, 0, 29950 / 40},      {30000, 0, 2, 0, 29950 / 3},
+      {30000, 0, 1, 0, 29950 / 3},        {30000, 0, 500, 0, 29950 / 50},
+      // A low clock: the increment never takes the budget past a third.
+      {300, 1000, 0, 0, 270 / 3},         {100, 100, 0, 10, 90 / 3},
+      // Nothing left, or nonsense: still a positive budget.
+      {0, 0, 0, 0, 1},                    {1, 0, 0, 0, 1},
+      {-500, -5, -3, -7, 1},              {5, 1000000, 1, 0, 1},
+      // Huge clocks stay within a day.
+      {INT32_MAX, INT32_MAX, 0, 0, INFINITE_TIME},
+  };
+  for (const auto& b : budgets) {
+    int32_t got = TimeBudget(b.remaining, b.increment, b.movesToGo, b.ply);
+    EXPECT_EQ(got, b.budget) << b.remaining << " +" << b.increment << " mtg " << b.movesToGo
+                             << " ply " << b.ply;
+  }
+  // Never more than a third of any clock, never zero.
+  for (int32_t r = 0; r < 5000; r += 7)
+    for (int32_t inc : {0, 10, 100, 1000})
+      for (int32_t mtg : {0, 1, 2, 40}) {
+        int32_t got = TimeBudget(r, inc, mtg, 30);
+        EXPECT_GE(got, 1);
+        if (r >= 3) {
+          EXPECT_LE(got, r / 3) << r << " " << inc << " " << mtg;
+        }
+      }
+}
+
+// A fixed time per move stays inside the clock it is played from.
+TEST(SearchControl, FixedBudget) {
+  EXPECT_EQ(FixedBudget(1000, 10000), 1000);
+  EXPECT_EQ(FixedBudget(1000, 1000), 950);
+  EXPECT_EQ(FixedBudget(1000, 100), 90);
+  EXPECT_EQ(FixedBudget(1000, 0), 1);
+  EXPECT_EQ(FixedBudget(0, 1000), 1);
+}
+
 }  // namespace
