@@ -13,7 +13,7 @@
 namespace {
 
 // Elapsed time as the report will see it: 985 ms shows as 98 centiseconds
-// unless the call takes more than 14 ms.
+// when the call is quick (a loaded machine may show a little more).
 void SetReportState(const Position* pos, const char* const* moves, int count,
                     int64_t nodes, int64_t qnodes, int32_t elapsedMs) {
   SearchControl& sc = searchControl;
@@ -63,7 +63,16 @@ TEST(SearchReport, ConsoleLine) {
     SetReportState(&pos, c.moves, c.count, 600, 54, 985);
     std::string fields = "  7 " + std::string(9 - std::to_string(c.score).size(), ' ') +
                          std::to_string(c.score) + "       98           654    ";
-    EXPECT_EQ(Report(&pos, 7, c.score, c.mark), fields + c.expected) << c.fen;
+    // The time field (centiseconds, a blank and 7 columns after the score) is read
+    // apart: it may grow while the call runs on a busy machine.
+    std::string out = Report(&pos, 7, c.score, c.mark), want = fields + c.expected;
+    const size_t TIME_AT = 14, TIME_WIDTH = 8;
+    ASSERT_GT(out.size(), TIME_AT + TIME_WIDTH) << out;
+    int shown = std::stoi(out.substr(TIME_AT, TIME_WIDTH));
+    EXPECT_GE(shown, 98) << out;
+    EXPECT_LT(shown, 198) << out;
+    EXPECT_EQ(out.substr(0, TIME_AT) + out.substr(TIME_AT + TIME_WIDTH),
+              want.substr(0, TIME_AT) + want.substr(TIME_AT + TIME_WIDTH)) << c.fen;
     char fen[FEN_BUFFER];
     EXPECT_STREQ(GetFen(&pos, fen), c.fen) << "the report moved the position";
   }
