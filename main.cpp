@@ -6,9 +6,9 @@
 #include "board/position.h"
 #include "frontend/command.h"
 #include "frontend/state.h"
-#include "frontend/words.h"
 #include "movegen/movelist.h"
 #include "search/tt.h"
+#include "shell/words.h"
 #include "shell/utils.h"
 #include "tools/bench.h"
 
@@ -120,6 +120,8 @@ int main(int argc, char** argv) {
   // 10. The game position.
   gamePosition = NewPosition();
   SetFen(gamePosition, START_FEN);
+  // The search reads commands through the front-end's poll.
+  InstallSearchHooks();
   // 11. The command loop, or a bench in its place.
   if (benchDepth > 0)
     RunBench(benchDepth);

@@ -5,10 +5,9 @@
 
 #include "board/position.h"
 #include "eval/eval.h"
-#include "frontend/state.h"
 #include "shell/utils.h"
 
-void MirrorTest(const char* fileName) {
+void MirrorTest(Position* pos, const char* fileName) {
   FILE* f = fopen(fileName, "r");
   if (!f) {
     OutF("Can't open file: %s\n", fileName);
@@ -19,10 +18,10 @@ void MirrorTest(const char* fileName) {
     size_t n = strlen(line);
     if (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) line[n - 1] = '\0';
     OutF("%s\n", line);
-    SetFen(gamePosition, line);
-    int e1 = Evaluate(gamePosition, -50000, 50000);
-    MirrorPosition(gamePosition);
-    int e2 = Evaluate(gamePosition, -50000, 50000);
+    SetFen(pos, line);
+    int e1 = Evaluate(pos, -50000, 50000);
+    MirrorPosition(pos);
+    int e2 = Evaluate(pos, -50000, 50000);
     if (e1 != e2) {
       Out("Incorrect evaluation:\n");
       OutF("e1 = %d\n", e1);

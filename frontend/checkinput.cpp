@@ -6,7 +6,7 @@
 #include "frontend/display.h"
 #include "shell/match.h"
 #include "frontend/state.h"
-#include "frontend/words.h"
+#include "shell/words.h"
 #include "search/root.h"
 #include "search/search.h"
 #include "shell/input.h"
@@ -146,7 +146,7 @@ void RunPollLine(const char* line) {
 
 // Called by the search every 1024 nodes: the clock first, then at most one
 // waiting line.
-void CheckInput() {
+static void CheckInput() {
   SearchControl& sc = searchControl;
   if (sc.mode == MODE_BENCH) return;
   // A stopped search still passes polls while it unwinds; the lines that
@@ -168,7 +168,7 @@ void CheckInput() {
   RunPollLine(pollLine);
 }
 
-void WaitForCommand() {
+static void WaitForCommand() {
   SearchControl& sc = searchControl;
   sc.stop = STOP_NONE;
   while (sc.stop == STOP_NONE) {
@@ -180,6 +180,8 @@ void WaitForCommand() {
     RunPollLine(pollLine);
   }
 }
+
+void InstallSearchHooks() { searchHooks = {CheckInput, WaitForCommand}; }
 
 void FlushPongs() {
   if (pendingLength == 0) return;

@@ -9,7 +9,7 @@
 #include "frontend/help.h"
 #include "shell/match.h"
 #include "frontend/state.h"
-#include "frontend/words.h"
+#include "shell/words.h"
 #include "movegen/movegen.h"
 #include "movegen/movelist.h"
 #include "movegen/perft.h"
@@ -192,6 +192,13 @@ bool LooksLikeMove(const char* text) {
   for (int i = 0; i < 4; i += 2)
     if (text[i] < 'a' || text[i] > 'h' || text[i + 1] < '1' || text[i + 1] > '8') return false;
   return n == 4 || text[4] == 'q' || text[4] == 'r' || text[4] == 'b' || text[4] == 'n';
+}
+
+// The console prompt: whose move it is and the move number. Interfaces get none.
+static void PrintPrompt() {
+  if (xboardMode || uciMode) return;
+  Out(gamePosition->side == WHITE ? "White(" : "Black(");
+  OutF("%d): ", gamePosition->ply / 2 + 1);
 }
 
 void CommandLoop() {

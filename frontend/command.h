@@ -29,6 +29,9 @@ void RefuseMove(const char* text);
 void PlayEngineMove();
 // Writes the pongs held back while the engine thought on its move.
 void FlushPongs();
+// Gives the search the front-end's input poll and its wait for "stop" or
+// "quit"; called once at start-up.
+void InstallSearchHooks();
 // Sets the game position from a FEN when it is one that can be played;
 // otherwise says so in the current dialect and keeps the position. A text
 // too short to hold a FEN changes nothing and says nothing.

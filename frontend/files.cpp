@@ -8,7 +8,7 @@
 #include "frontend/command.h"
 #include "frontend/commands.h"
 #include "frontend/state.h"
-#include "frontend/words.h"
+#include "shell/words.h"
 #include "shell/utils.h"
 #include "tools/epd.h"
 
@@ -79,7 +79,7 @@ void RunMirrorTest(const char* line) {
     return;
   }
   fclose(file);
-  MirrorTest(name);
+  MirrorTest(gamePosition, name);
 }
 
 // "epdtest file [seconds [streak]]".
@@ -101,6 +101,6 @@ void RunEpdtest(const char* line) {
   if (secondsWord) ReadSeconds(secondsWord, &seconds);
   const char* streakWord = WordAt(line, 3);
   if (streakWord) ReadInt(streakWord, &streak);
-  RunEpdTest(file, streak, seconds);
+  RunEpdTest(gamePosition, file, streak, seconds);
   fclose(file);
 }

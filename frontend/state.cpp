@@ -1,6 +1,4 @@
 #include "frontend/state.h"
 
 Position* gamePosition = nullptr;
-bool uciMode = false;
-bool xboardMode = false;
 bool forceMode = false;

@@ -1,10 +1,9 @@
-// Front-end state shared across the engine: the game position and the
-// three mode flags.
+// Front-end state: the game position, the force flag, and the output form
+// (kept by the output layer).
 #pragma once
+#include "shell/mode.h"
 
 struct Position;
 
 extern Position* gamePosition;
-extern bool uciMode;
-extern bool xboardMode;
 extern bool forceMode;

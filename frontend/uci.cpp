@@ -6,7 +6,7 @@
 #include "frontend/command.h"
 #include "frontend/commands.h"
 #include "frontend/state.h"
-#include "frontend/words.h"
+#include "shell/words.h"
 #include "movegen/movegen.h"
 #include "movegen/movelist.h"
 #include "search/control.h"

@@ -4,7 +4,7 @@
 #include "frontend/command.h"
 #include "frontend/commands.h"
 #include "frontend/state.h"
-#include "frontend/words.h"
+#include "shell/words.h"
 #include "search/control.h"
 #include "shell/utils.h"
 

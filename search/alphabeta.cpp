@@ -18,7 +18,7 @@ void CountNode(bool quiescence) {
     sc.qnodes++;
   else
     sc.nodes++;
-  if (((sc.nodes + sc.qnodes) & 1023) == 0) CheckInput();
+  if (((sc.nodes + sc.qnodes) & 1023) == 0) searchHooks.poll();
 }
 
 void UpdatePv(int ply, Move m) {

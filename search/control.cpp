@@ -19,6 +19,8 @@ int64_t MarginOf(int64_t left) { return left / 10 < LAG_MARGIN ? left / 10 : LAG
 
 }  // namespace
 
+SearchHooks searchHooks = {ClockTest, nullptr};
+
 int32_t TimeForMove(int32_t remaining, int32_t ply) {
   // A set-up position may carry a negative move number: never divide by
   // zero or by a negative count.

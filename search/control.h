@@ -58,3 +58,14 @@ int32_t ElapsedMs();
 // Sets stop = STOP_MOVE once the budget or the node limit is used up in a
 // timed search.
 void ClockTest();
+
+// The front-end's part in a running search, installed at start-up: poll runs
+// every 1024 nodes (the clock test, then the commands waiting on input);
+// wait, after a search that ended by itself but must not answer yet, reads
+// and runs commands until one of them sets stop. Until they are installed a
+// search watches only its own limits and never waits.
+struct SearchHooks {
+  void (*poll)();
+  void (*wait)();
+};
+extern SearchHooks searchHooks;

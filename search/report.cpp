@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "board/position.h"
-#include "frontend/state.h"
+#include "shell/mode.h"
 #include "movegen/movegen.h"
 #include "movegen/san.h"
 #include "search/alphabeta.h"

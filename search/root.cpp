@@ -1,7 +1,7 @@
 #include "search/root.h"
 
 #include "board/position.h"
-#include "frontend/state.h"
+#include "shell/mode.h"
 #include "movegen/movegen.h"
 #include "search/alphabeta.h"
 #include "search/ordering.h"

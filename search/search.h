@@ -26,10 +26,5 @@ void ClearSearchTables();
 void SaveBestLine();
 // Prints the iteration report; mark is "!", "?" or "".
 void PrintPV(const Position* pos, int depth, int score, const char* mark);
-// The poll every 1024 nodes: clock test, then commands waiting on input.
-void CheckInput();
-// Between a search that ended by itself and its answer: reads and runs the
-// lines of the current mode until one of them sets stop.
-void WaitForCommand();
 // True when the root may search m (every move unless "searchmoves" named some).
 bool IsSearchMove(Move m);

@@ -1,7 +1,7 @@
 #include <cstdint>
 
 #include "board/position.h"
-#include "frontend/state.h"
+#include "shell/mode.h"
 #include "movegen/movegen.h"
 #include "search/alphabeta.h"
 #include "search/ordering.h"
@@ -124,7 +124,7 @@ void Think(Position* pos) {
   SearchControl& sc = searchControl;
   Move best = RunSearch(pos, MODE_THINK);
   // "go infinite" answers only when asked, also after ending by itself.
-  if (sc.stop != STOP_ABORT && sc.waitForStop) WaitForCommand();
+  if (sc.stop != STOP_ABORT && sc.waitForStop && searchHooks.wait) searchHooks.wait();
   if (sc.stop == STOP_ABORT) return;
   if (best == 0) {
     // No legal move: a UCI interface still waits for an answer.
@@ -149,7 +149,7 @@ void Analyze(Position* pos) {
   SearchControl& sc = searchControl;
   for (;;) {
     RunSearch(pos, MODE_ANALYZE);
-    if (sc.stop == STOP_NONE) WaitForCommand();
+    if (sc.stop == STOP_NONE && searchHooks.wait) searchHooks.wait();
     if (sc.stop != STOP_RESTART) return;
   }
 }

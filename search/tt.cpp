@@ -4,7 +4,7 @@
 
 #include "board/position.h"
 #include "eval/pawns.h"
-#include "frontend/state.h"
+#include "shell/mode.h"
 #include "shell/utils.h"
 
 HashEntry* hashTable = nullptr;

@@ -10,7 +10,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "frontend/state.h"
+#include "shell/mode.h"
 #include "shell/output.h"
 
 bool inputIsPipe = false;

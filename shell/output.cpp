@@ -5,8 +5,6 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "board/position.h"
-#include "frontend/state.h"
 #include "shell/require.h"
 
 FILE* logFile = nullptr;
@@ -56,10 +54,4 @@ void SetTextColor(int bright) {
   const char* code = bright ? "\033[1m" : "\033[0m";
   ssize_t ignored = write(STDOUT_FILENO, code, strlen(code));
   (void)ignored;
-}
-
-void PrintPrompt() {
-  if (xboardMode || uciMode) return;
-  Out(gamePosition->side == WHITE ? "White(" : "Black(");
-  OutF("%d): ", gamePosition->ply / 2 + 1);
 }

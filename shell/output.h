@@ -11,4 +11,3 @@ void Out(const char* text);
 void OutF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Bright or normal text; escape codes only when standard output is a terminal.
 void SetTextColor(int bright);
-void PrintPrompt();

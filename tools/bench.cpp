@@ -5,7 +5,7 @@
 
 #include "board/position.h"
 #include "eval/pawns.h"
-#include "frontend/words.h"
+#include "shell/words.h"
 #include "search/search.h"
 #include "shell/utils.h"
 

@@ -6,7 +6,6 @@
 #include "movegen/san.h"
 #include "shell/utils.h"
 #include "search/search.h"
-#include "frontend/state.h"
 
 // Whole lines are read, so the buffer is static rather than on the stack.
 static char epdLine[LINE_BUFFER];
@@ -86,9 +85,9 @@ int TestEpdPosition(Position* pos, const char* line, int streak,
   return 1;
 }
 
-void RunEpdTest(FILE* file, int streak, double seconds) {
+void RunEpdTest(Position* game, FILE* file, int streak, double seconds) {
   Position* saved = NewPosition();
-  CopyPosition(saved, gamePosition);
+  CopyPosition(saved, game);
   searchControl.timeLimit = EpdTimeLimit(seconds);
   // A count below one would stop every position after its first iteration
   // whatever it found.
@@ -112,16 +111,16 @@ void RunEpdTest(FILE* file, int streak, double seconds) {
     // Blank lines separate groups in many suites; they hold no position.
     if (IsBlankEpdLine(epdLine)) continue;
 
-    int ok = SetFen(gamePosition, epdLine);
+    int ok = SetFen(game, epdLine);
     Out(epdLine);
     Out("\n");
     if (!ok) break;
-    if (!IsPlayablePosition(gamePosition)) {
+    if (!IsPlayablePosition(game)) {
       Out("Illegal position, line skipped\n");
       continue;
     }
     double t = 0.0;
-    TestEpdPosition(gamePosition, epdLine, streak, &total, &solved, &t);
+    TestEpdPosition(game, epdLine, streak, &total, &solved, &t);
     sumSq += t * t;
     OutF("\nScore: %d / ", solved);
     OutF("%d\n", total);
@@ -129,6 +128,6 @@ void RunEpdTest(FILE* file, int streak, double seconds) {
     if (searchControl.stop == STOP_ABORT) break;
   }
   EndKeeping();
-  CopyPosition(gamePosition, saved);
+  CopyPosition(game, saved);
   FreePosition(saved);
 }

@@ -7,7 +7,7 @@
 #include "board/position.h"
 #include "frontend/command.h"
 #include "frontend/state.h"
-#include "frontend/words.h"
+#include "shell/words.h"
 #include "search/control.h"
 #include "search/tt.h"
 #include "shell/utils.h"

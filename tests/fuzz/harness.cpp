@@ -8,6 +8,7 @@
 
 #include "board/check.h"
 #include "board/position.h"
+#include "frontend/command.h"
 #include "movegen/movelist.h"
 #include "search/tt.h"
 #include "shell/utils.h"
@@ -29,6 +30,7 @@ void FuzzSetUp() {
   }
   // As DetectConsole does for a pipe, but SIGINT stays with libFuzzer.
   inputIsPipe = true;
+  InstallSearchHooks();
   signal(SIGPIPE, SIG_IGN);
   InitBitboards();
   AllocMoveLists();

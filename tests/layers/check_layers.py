@@ -17,25 +17,8 @@ LAYERS = ["shell", "board", "movegen", "eval", "search", "tools", "frontend"]
 # Upward dependencies that are known and being removed: every entry is a
 # (file, what it reaches up for) pair with the reason. A new upward
 # dependency fails, and so does an entry that no longer occurs, so the list
-# only ever shrinks.
-KNOWN_UPWARD = {
-    # The output form (uciMode) and the prompt's game position live in the
-    # front-end; the output layer is to own the form, the front-end its prompt.
-    ("shell/input.cpp", "frontend/state.h"): "uciMode and the prompt",
-    ("shell/output.cpp", "frontend/state.h"): "uciMode and the prompt",
-    ("shell/output.cpp", "board/position.h"): "the prompt reads the game position",
-    ("eval/mirrortest.cpp", "frontend/state.h"): "uciMode",
-    ("search/report.cpp", "frontend/state.h"): "uciMode",
-    ("search/root.cpp", "frontend/state.h"): "uciMode",
-    ("search/think.cpp", "frontend/state.h"): "uciMode",
-    ("search/tt.cpp", "frontend/state.h"): "uciMode",
-    ("tools/epd.cpp", "frontend/state.h"): "uciMode",
-    # The bench command reads its depth word with the front-end's word reader.
-    ("tools/bench.cpp", "frontend/words.h"): "WordAt, WordLength",
-    # The search polls input through a name the front-end defines, not a hook.
-    ("search/search.h", "CheckInput"): "defined in frontend/checkinput.cpp",
-    ("search/search.h", "WaitForCommand"): "defined in frontend/checkinput.cpp",
-}
+# only ever shrinks. It is empty: every arrow runs down.
+KNOWN_UPWARD = {}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 # A function named at the start of a line, after its return type: the

@@ -1,4 +1,4 @@
-#include "frontend/words.h"
+#include "shell/words.h"
 
 #include <cstring>
 

@@ -1,0 +1,4 @@
+#include "shell/mode.h"
+
+bool uciMode = false;
+bool xboardMode = false;
