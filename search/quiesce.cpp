@@ -14,7 +14,11 @@ int Quiesce(Position* pos, int alpha, int beta, int ply) {
   CountNode(true);
   if (ply >= MAX_PLY) return 0;
 
+  // A set-up with dozens of queens can evaluate beyond the mate scores and
+  // the window itself; a static score stays short of both.
   int e = Evaluate(pos, alpha, beta);
+  if (e > MATE_BOUND) e = MATE_BOUND;
+  if (e < -MATE_BOUND) e = -MATE_BOUND;
   if (e > alpha) {
     if (e >= beta) return beta;
     alpha = e;

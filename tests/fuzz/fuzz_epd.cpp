@@ -10,6 +10,7 @@
 #include "movegen/movegen.h"
 #include "movegen/movelist.h"
 #include "search/control.h"
+#include "search/tt.h"
 #include "shell/utils.h"
 #include "tests/fuzz/harness.h"
 #include "tools/epd.h"
@@ -68,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (file.empty()) return 0;
 
   uciMode = data[0] & 8;
+  // A fresh table: an input must run the same whatever ran before it.
+  ResizeHash(1);
   SetStartPosition(gamePosition);
   Position saved;
   CopyPosition(&saved, gamePosition);

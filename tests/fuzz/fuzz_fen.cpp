@@ -51,7 +51,6 @@ void WalkMoves(int list, int plies) {
     }
     RequirePositionOk(pos, "UnmakeMove");
     RequireTrue(SameState(pos, &saved), "make and unmake restore the position");
-    // The walk below reused the list of the next ply only.
   }
   GenerateCaptures(pos, list);
   MakeNullMove(pos);

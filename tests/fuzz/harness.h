@@ -9,7 +9,7 @@ struct Position;
 
 // Start-up as main does it, without the command loop. Standard output goes
 // to /dev/null; standard input becomes a pipe that stays open and empty
-// unless StopWaiting writes to it, so a poll never reads the end of input.
+// unless QueueStopLine writes to it, so a poll never reads the end of input.
 void FuzzSetUp();
 // Writes one line for the searches' poll to read ("stop" ends a search in
 // every mode), unless a line is already waiting.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "board/position.h"
+#include "eval/eval.h"
 #include "frontend/state.h"
 #include "movegen/movegen.h"
 #include "search/alphabeta.h"
@@ -406,4 +407,22 @@ TEST(SearchResults, RootUsesTheGamesLastMoveInEveryIteration) {
     nodes[i] = searchControl.nodes;
   }
   EXPECT_EQ(nodes[0], nodes[1]);
+}
+
+TEST(SearchScores, HugeMaterialStaysShortOfMateScoresAndTheWindow) {
+  // Black's queens are worth more than the window is wide. Standing pat must
+  // not reach a mate score nor the window's edge: a full-window root search
+  // that failed high there would repeat its depth for ever.
+  FreshSearch(1);
+  Board black("rr1bqkbQ/5p2/pppbBbqq/qqqqqqqq/qqqqqqqq/qqqqqqqq/qqqqqqQq/qqqqqqqq b - - 0 1");
+  EXPECT_GE(Evaluate(&black.pos, -INFINITE_SCORE, INFINITE_SCORE), INFINITE_SCORE);
+  EXPECT_LE(Quiesce(&black.pos, -INFINITE_SCORE, INFINITE_SCORE, 1), MATE_BOUND);
+  Board white("rr1bqkbQ/5p2/pppbBbqq/qqqqqqqq/qqqqqqqq/qqqqqqqq/qqqqqqQq/qqqqqqqq w - - 0 1");
+  EXPECT_GE(Quiesce(&white.pos, -INFINITE_SCORE, INFINITE_SCORE, 1), -MATE_BOUND);
+  for (int d = 1; d <= 3; d++) {
+    searchControl.iterDepth = d;
+    int s = SearchRoot(&black.pos, -INFINITE_SCORE, INFINITE_SCORE, d * ONE_PLY);
+    EXPECT_LT(s, INFINITE_SCORE) << "depth " << d;
+    EXPECT_GT(s, -INFINITE_SCORE) << "depth " << d;
+  }
 }
