@@ -10,8 +10,7 @@
 #include "shell/match.h"
 #include "frontend/state.h"
 #include "shell/words.h"
-#include "movegen/movegen.h"
-#include "movegen/movelist.h"
+#include "movegen/listed.h"
 #include "movegen/perft.h"
 #include "search/search.h"
 #include "shell/utils.h"
@@ -30,13 +29,9 @@ void TrimHistory(Position* pos) {
 bool EnterMove(const char* text) {
   Move m = MoveFromCoord(gamePosition, text);
   if (m == 0) return false;
-  // The notation list, which no search level uses: a move read during an
-  // analysis must leave the root's list alone.
-  GenerateAll(gamePosition, MOVE_LISTS - 1);
-  const MoveList& list = moveLists[MOVE_LISTS - 1];
-  bool listed = false;
-  for (int i = 0; i < list.moveCount && !listed; i++) listed = list.entries[i].move == m;
-  if (!listed || !MakeMove(gamePosition, m)) return false;
+  // A move read during an analysis must leave the root's list alone, which
+  // the listed-move check does.
+  if (!IsListedMove(gamePosition, m) || !MakeMove(gamePosition, m)) return false;
   TrimHistory(gamePosition);
   return true;
 }

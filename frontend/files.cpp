@@ -8,6 +8,7 @@
 #include "frontend/command.h"
 #include "frontend/commands.h"
 #include "frontend/state.h"
+#include "shell/textfile.h"
 #include "shell/words.h"
 #include "shell/utils.h"
 #include "tools/epd.h"
@@ -30,19 +31,14 @@ static FILE* OpenTextFile(const char* name) {
   return fopen(name, "r");
 }
 
-// Reads one whole line without its line end into a LINE_BUFFER buffer (a
-// longer line keeps its first MAX_LINE characters). False at the end.
-static bool ReadFileLine(FILE* file, char* buffer) {
-  int n = 0, c;
-  bool any = false;
-  while ((c = getc(file)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    if (n < MAX_LINE) buffer[n++] = (char)c;
-  }
-  while (n > 0 && buffer[n - 1] == '\r') n--;
-  buffer[n] = '\0';
-  return any;
+// Reads one whole line into a LINE_BUFFER buffer (a longer line keeps its
+// first MAX_LINE characters, the rest is passed over). False at the end.
+static bool ReadWholeLine(FILE* file, char* buffer) {
+  static char rest[LINE_BUFFER];
+  int status = ReadTextLine(file, buffer);
+  // A regular file ends, so the rest of an overlong line can be read off.
+  for (int more = status; more == TEXT_LINE_TOO_LONG;) more = ReadTextLine(file, rest);
+  return status == TEXT_LINE_OK || status == TEXT_LINE_TOO_LONG;
 }
 
 void RunLoad(const char* line) {
@@ -59,7 +55,7 @@ void RunLoad(const char* line) {
     return;
   }
   bool found = number >= 1;
-  for (int64_t i = 1; found && i <= number; i++) found = ReadFileLine(file, text);
+  for (int64_t i = 1; found && i <= number; i++) found = ReadWholeLine(file, text);
   fclose(file);
   if (!found) {
     Out("Incorrect line number\n");

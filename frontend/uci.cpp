@@ -7,8 +7,7 @@
 #include "frontend/commands.h"
 #include "frontend/state.h"
 #include "shell/words.h"
-#include "movegen/movegen.h"
-#include "movegen/movelist.h"
+#include "movegen/listed.h"
 #include "search/control.h"
 #include "search/search.h"
 #include "search/tt.h"
@@ -121,11 +120,7 @@ Move LegalMoveAt(const char* w) {
   word[n] = '\0';
   Move m = MoveFromCoord(gamePosition, word);
   if (m == 0) return 0;
-  GenerateAll(gamePosition, 0);
-  const MoveList& list = moveLists[0];
-  bool listed = false;
-  for (int i = 0; i < list.moveCount && !listed; i++) listed = list.entries[i].move == m;
-  if (!listed || !MakeMove(gamePosition, m)) return 0;
+  if (!IsListedMove(gamePosition, m) || !MakeMove(gamePosition, m)) return 0;
   UnmakeMove(gamePosition);
   return m;
 }

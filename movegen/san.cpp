@@ -7,7 +7,7 @@
 
 // Notation generates into its own list so it can run while the search's
 // lists are in use.
-static const int SAN_LIST = 65;
+
 
 static char PieceLetter(int piece) {
   switch (Kind(piece)) {
@@ -38,9 +38,9 @@ static char* AppendDisambiguation(const Position* pos, Move m, char* p) {
   static Position scratch;
   Position* copy = &scratch;
   CopyPosition(copy, pos);
-  GenerateAll(copy, SAN_LIST);
+  GenerateAll(copy, NOTATION_LIST);
   bool rival = false, sameRank = false, sameFile = false;
-  const MoveList& list = moveLists[SAN_LIST];
+  const MoveList& list = moveLists[NOTATION_LIST];
   for (int i = 0; i < list.moveCount; i++) {
     Move m2 = list.entries[i].move;
     if (MoveTo(m2) != to || MoveFrom(m2) == from) continue;

@@ -4,12 +4,11 @@
 
 #include "board/position.h"
 #include "shell/mode.h"
-#include "movegen/movegen.h"
+#include "movegen/listed.h"
 #include "movegen/san.h"
 #include "search/alphabeta.h"
 #include "search/root.h"
 #include "search/search.h"
-#include "movegen/movelist.h"
 #include "shell/output.h"
 
 namespace {
@@ -31,14 +30,6 @@ void Append(const char* format, ...) {
   if (n > 0) reportLength += n < room ? n : room - 1;
 }
 
-// Guards the notation against a line that is not playable here.
-bool IsListedMove(const Position* pos, Move m) {
-  GenerateAll(pos, MOVE_LISTS - 1);
-  const MoveList& list = moveLists[MOVE_LISTS - 1];
-  for (int i = 0; i < list.moveCount; i++)
-    if (list.entries[i].move == m) return true;
-  return false;
-}
 
 // xboard reads a mate in N moves as 100000 + N, being mated as -100000 - N.
 int XboardScore(int score) {

@@ -1,6 +1,7 @@
 // The EPD test runner: the "epdtest" command's search loop and scoring.
 #include <cstring>
 #include "tools/epd.h"
+#include "shell/textfile.h"
 #include "board/legality.h"
 #include "board/position.h"
 #include "movegen/san.h"
@@ -98,13 +99,13 @@ void RunEpdTest(Position* game, FILE* file, int streak, double seconds) {
   // Lines the searches do not handle wait for the command loop.
   BeginKeeping();
   for (;;) {
-    int status = ReadEpdLine(file, epdLine);
-    if (status == EPD_LINE_END) break;
-    if (status == EPD_LINE_ERROR) {
+    int status = ReadTextLine(file, epdLine);
+    if (status == TEXT_LINE_END) break;
+    if (status == TEXT_LINE_ERROR) {
       Out("Unable to read file\n");
       break;
     }
-    if (status == EPD_LINE_TOO_LONG) {
+    if (status == TEXT_LINE_TOO_LONG) {
       OutF("Line longer than %d characters: test ended\n", MAX_LINE);
       break;
     }

@@ -24,10 +24,6 @@ int TestEpdPosition(Position* pos, const char* line, int streak,
 // and unreadable times give 0, absurd ones are capped at one day.
 int32_t EpdTimeLimit(double seconds);
 
-enum { EPD_LINE_END = 0, EPD_LINE_OK = 1, EPD_LINE_TOO_LONG = 2, EPD_LINE_ERROR = 3 };
-// Reads one whole line (without its CR/LF) into a LINE_BUFFER-sized buffer.
-// A line longer than MAX_LINE is reported as too long and not read further.
-int ReadEpdLine(FILE* file, char* buffer);
 // True when the line contains no field text at all (only blanks).
 bool IsBlankEpdLine(const char* line);
 // True when move m of pos is what the EPD line asks for: its SAN or

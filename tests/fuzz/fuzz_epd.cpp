@@ -14,6 +14,7 @@
 #include "shell/utils.h"
 #include "tests/fuzz/harness.h"
 #include "tools/epd.h"
+#include "shell/textfile.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ void JudgeLines(const std::string& file) {
   FILE* f = fmemopen((void*)file.data(), file.size(), "r");
   if (f == nullptr) return;
   for (;;) {
-    int status = ReadEpdLine(f, line);
-    if (status != EPD_LINE_OK) break;
+    int status = ReadTextLine(f, line);
+    if (status != TEXT_LINE_OK) break;
     RequireTrue(strlen(line) <= (size_t)MAX_LINE, "EPD line fits");
     if (IsBlankEpdLine(line) || !SetFen(pos, line)) continue;
     RequirePositionOk(pos, "SetFen of an EPD line");

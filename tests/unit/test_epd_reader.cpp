@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include "tools/epd.h"
+#include "shell/textfile.h"
 #include "shell/utils.h"
 #include "search/control.h"
 
@@ -19,39 +20,39 @@ static FILE* FileWith(const std::string& bytes) {
 TEST(EpdReader, WholeLinesWithoutLineEnds) {
   std::string longLine(5000, 'a');
   FILE* f = FileWith("first\r\n\n" + longLine + "\nlast without end");
-  EXPECT_EQ(ReadEpdLine(f, buffer), EPD_LINE_OK);
+  EXPECT_EQ(ReadTextLine(f, buffer), TEXT_LINE_OK);
   EXPECT_STREQ(buffer, "first");
-  EXPECT_EQ(ReadEpdLine(f, buffer), EPD_LINE_OK);
+  EXPECT_EQ(ReadTextLine(f, buffer), TEXT_LINE_OK);
   EXPECT_STREQ(buffer, "");
-  EXPECT_EQ(ReadEpdLine(f, buffer), EPD_LINE_OK);
+  EXPECT_EQ(ReadTextLine(f, buffer), TEXT_LINE_OK);
   EXPECT_EQ(std::string(buffer), longLine);
-  EXPECT_EQ(ReadEpdLine(f, buffer), EPD_LINE_OK);
+  EXPECT_EQ(ReadTextLine(f, buffer), TEXT_LINE_OK);
   EXPECT_STREQ(buffer, "last without end");
-  EXPECT_EQ(ReadEpdLine(f, buffer), EPD_LINE_END);
-  EXPECT_EQ(ReadEpdLine(f, buffer), EPD_LINE_END);
+  EXPECT_EQ(ReadTextLine(f, buffer), TEXT_LINE_END);
+  EXPECT_EQ(ReadTextLine(f, buffer), TEXT_LINE_END);
   fclose(f);
 }
 
 TEST(EpdReader, OverlongLineStopsTheReader) {
   std::string exact(MAX_LINE, 'b');
   FILE* f = FileWith(exact + "\n" + exact + "cc\n");
-  EXPECT_EQ(ReadEpdLine(f, buffer), EPD_LINE_OK);
+  EXPECT_EQ(ReadTextLine(f, buffer), TEXT_LINE_OK);
   EXPECT_EQ(std::string(buffer).size(), (size_t)MAX_LINE);
-  EXPECT_EQ(ReadEpdLine(f, buffer), EPD_LINE_TOO_LONG);
+  EXPECT_EQ(ReadTextLine(f, buffer), TEXT_LINE_TOO_LONG);
   fclose(f);
 }
 
 TEST(EpdReader, EndlessStreamWithoutLineEnds) {
   FILE* f = fopen("/dev/zero", "r");
   if (f == NULL) GTEST_SKIP() << "no /dev/zero here";
-  EXPECT_EQ(ReadEpdLine(f, buffer), EPD_LINE_TOO_LONG);
+  EXPECT_EQ(ReadTextLine(f, buffer), TEXT_LINE_TOO_LONG);
   fclose(f);
 }
 
 TEST(EpdReader, DirectoryIsAReadError) {
   FILE* f = fopen(SORLET_TEST_DATA, "r");
   if (f == NULL) GTEST_SKIP() << "directories cannot be opened as files here";
-  EXPECT_EQ(ReadEpdLine(f, buffer), EPD_LINE_ERROR);
+  EXPECT_EQ(ReadTextLine(f, buffer), TEXT_LINE_ERROR);
   fclose(f);
 }
 
