@@ -7,7 +7,7 @@
 #include "eval/eval.h"
 #include "shell/utils.h"
 
-void MirrorTest(Position* pos, const char* fileName) {
+void TestMirrorFile(Position* pos, const char* fileName) {
   FILE* f = fopen(fileName, "r");
   if (!f) {
     OutF("Can't open file: %s\n", fileName);

@@ -75,7 +75,7 @@ void RunMirrorTest(const char* line) {
     return;
   }
   fclose(file);
-  MirrorTest(gamePosition, name);
+  TestMirrorFile(gamePosition, name);
 }
 
 // "epdtest file [seconds [streak]]".
@@ -97,6 +97,6 @@ void RunEpdtest(const char* line) {
   if (secondsWord) ReadSeconds(secondsWord, &seconds);
   const char* streakWord = WordAt(line, 3);
   if (streakWord) ReadInt(streakWord, &streak);
-  RunEpdTest(gamePosition, file, streak, seconds);
+  RunEpdSuite(gamePosition, file, streak, seconds);
   fclose(file);
 }

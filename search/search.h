@@ -5,13 +5,18 @@
 
 struct Position;
 
+// What a driver does with each finished iteration: report it (pos is the
+// search's copy of the root, depth the depth tried, mark "!", "?" or "")
+// and say whether the search ends here.
+typedef bool (*IterationReport)(const Position* pos, int depth, int score, const char* mark);
+
 // The one iterative-deepening driver: searches a private copy of pos in the
-// given mode within the limits of searchControl, echoing the position and
-// printing the reports. Returns the move to play without playing it: the
-// best of the last finished iteration, else the best found so far, else the
-// first legal move; 0 only when there is no legal move or the search was
-// aborted.
-Move RunSearch(Position* pos, int mode);
+// given mode within the limits of searchControl, echoing the position (not
+// for an EPD position) and reporting each iteration (PrintPV unless a report
+// is given). Returns the move to play without playing it: the best of the
+// last finished iteration, else the best found so far, else the first legal
+// move; 0 only when there is no legal move or the search was aborted.
+Move RunSearch(Position* pos, int mode, IterationReport report = nullptr);
 // Thinks for the side to move, announces the answer and plays it on pos.
 void Think(Position* pos);
 // Analyses pos until stopped; pos is left unchanged by the search itself.

@@ -34,7 +34,7 @@ bool MateWithin(int score, int limit) {
 // Iterative deepening with aspiration windows; returns the move of the last
 // finished iteration (0 when none finished). Only a game search keeps to
 // the three-quarter rule.
-Move Iterate(Position* pos, bool timed) {
+Move Iterate(Position* pos, bool timed, IterationReport report) {
   SearchControl& sc = searchControl;
   int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
   Move best = 0;
@@ -67,7 +67,11 @@ Move Iterate(Position* pos, bool timed) {
     }
     // A failed depth is reported as the depth it tried.
     int searched = mark[0] ? sc.iterDepth + 1 : sc.iterDepth;
-    PrintPV(pos, searched, s, mark);
+    if (report) {
+      if (report(pos, searched, s, mark)) limitReached = true;
+    } else {
+      PrintPV(pos, searched, s, mark);
+    }
     best = sc.bestLineLength > 0 ? sc.bestLine[0] : 0;
     if (limitReached) break;
     sc.iterDepth++;
@@ -110,12 +114,12 @@ void SaveBestLine() {
   sc.bestLineLength = n;
 }
 
-Move RunSearch(Position* pos, int mode) {
+Move RunSearch(Position* pos, int mode, IterationReport report) {
   StartSearch(mode);
   CopyPosition(&searchCopy, pos);
   ClearSearchTables();
-  EchoPosition(&searchCopy);
-  Move best = Iterate(&searchCopy, mode == MODE_THINK);
+  if (mode != MODE_EPD) EchoPosition(&searchCopy);
+  Move best = Iterate(&searchCopy, mode == MODE_THINK, report);
   if (best == 0 && searchControl.stop != STOP_ABORT) best = FallbackMove(&searchCopy);
   return best;
 }

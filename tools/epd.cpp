@@ -21,72 +21,63 @@ bool IsExpectedMove(const Position* pos, Move m, const char* line) {
   return found;
 }
 
+namespace {
+
+// The position under test, as the iteration report judges it.
+struct EpdJudge {
+  const char* line;
+  int streak;    // credited depths in a row that end the position
+  int count;     // successive credited depths with the right move
+  int maxDepth;  // the highest depth credited so far
+  double t;      // solving time in seconds
+};
+EpdJudge judge;
+
+// Marks each iteration " yes " or "  no " before its report, and ends the
+// position once the expected move has been credited at enough depths. A
+// failed iteration repeats its depth, so it never earns a credit of its own.
+bool JudgeIteration(const Position* pos, int depth, int score, const char* mark) {
+  SearchControl& sc = searchControl;
+  EpdJudge& j = judge;
+  bool right = sc.bestLineLength > 0 && IsExpectedMove(pos, sc.bestLine[0], j.line);
+  if (right) {
+    bool credited = sc.iterDepth > j.maxDepth;
+    if (credited) {
+      j.maxDepth = sc.iterDepth;
+      j.count++;
+    }
+    SetTextColor(1);
+    Out(" yes ");
+    SetTextColor(0);
+    // The solving time is when the move was first credited in this run of
+    // right answers.
+    if (credited && j.count == 1) j.t = (GetMilliseconds() - sc.startTime) / 1000.0;
+  } else {
+    Out("  no ");
+    j.t = sc.timeLimit / 1000.0;
+    j.count = 0;
+  }
+  bool done = j.count >= j.streak;
+  if (done) SetTextColor(1);
+  PrintPV(pos, depth, score, mark);
+  if (done) SetTextColor(0);
+  return done;
+}
+
+}  // namespace
+
 int TestEpdPosition(Position* pos, const char* line, int streak,
                     int* total, int* solved, double* t) {
-  SearchControl& sc = searchControl;
-  StartSearch(MODE_EPD);
-  Position* copy = NewPosition();
-  CopyPosition(copy, pos);
-  ClearSearchTables();
-
   // An unsolved position is charged the whole budget.
-  *t = sc.timeLimit / 1000.0;
-  sc.iterDepth = 1;
-  int alpha = -50000, beta = 50000;
-  int count = 0, maxDepth = 0;
-  for (;;) {
-    int depth = sc.iterDepth;
-    int score = SearchRoot(copy, alpha, beta, depth * 16);
-    if (sc.stop != STOP_NONE) break;
-    if (score > alpha) SaveBestLine();
-    bool right = sc.bestLineLength > 0 && IsExpectedMove(copy, sc.bestLine[0], line);
-
-    // A failed iteration repeats its depth with the full window, so it never
-    // earns a credit of its own.
-    const char* mark = "";
-    if (score <= alpha || score >= beta) {
-      mark = score <= alpha ? "?" : "!";
-      sc.iterDepth--;
-      alpha = -50000;
-      beta = 50000;
-    } else {
-      alpha = score - 50;
-      beta = score + 50;
-    }
-
-    if (right) {
-      bool credited = sc.iterDepth > maxDepth;
-      if (credited) {
-        maxDepth = sc.iterDepth;
-        count++;
-      }
-      SetTextColor(1);
-      Out(" yes ");
-      SetTextColor(0);
-      // The solving time is when the move was first credited in this run of
-      // right answers.
-      if (credited && count == 1) *t = (GetMilliseconds() - sc.startTime) / 1000.0;
-    } else {
-      Out("  no ");
-      *t = sc.timeLimit / 1000.0;
-      count = 0;
-    }
-
-    if (count >= streak) SetTextColor(1);
-    PrintPV(copy, depth, score, mark);
-    if (count >= streak) {
-      SetTextColor(0);
-      break;
-    }
-    if (++sc.iterDepth >= MAX_PLY) break;
-  }
-  FreePosition(copy);
+  judge = {line, streak, 0, 0, searchControl.timeLimit / 1000.0};
+  RunSearch(pos, MODE_EPD, JudgeIteration);
+  *t = judge.t;
   (*total)++;
-  if (count > 0) (*solved)++;
+  if (judge.count > 0) (*solved)++;
   return 1;
 }
 
-void RunEpdTest(Position* game, FILE* file, int streak, double seconds) {
+void RunEpdSuite(Position* game, FILE* file, int streak, double seconds) {
   Position* saved = NewPosition();
   CopyPosition(saved, game);
   searchControl.timeLimit = EpdTimeLimit(seconds);

@@ -13,7 +13,7 @@ const double EPD_DEFAULT_SECONDS = 1.0;
 
 // Runs every line of an open EPD file on game (the game position), which is
 // restored after.
-void RunEpdTest(Position* game, FILE* file, int streak, double seconds);
+void RunEpdSuite(Position* game, FILE* file, int streak, double seconds);
 // Searches one position until the expected move has been confirmed at
 // `streak` successive depths, the time is used or a command stops it.
 // Adds to *total and *solved and sets *t to the solving time in seconds.

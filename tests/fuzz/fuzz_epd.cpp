@@ -77,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CopyPosition(&saved, gamePosition);
   FILE* f = fmemopen((void*)file.data(), file.size(), "r");
   if (f == nullptr) return 0;
-  RunEpdTest(gamePosition, f, streak, 0.0);
+  RunEpdSuite(gamePosition, f, streak, 0.0);
   fclose(f);
   RequireTrue(memcmp(&saved, gamePosition, sizeof saved) == 0, "the runner restores the game position");
-  RequirePositionOk(gamePosition, "RunEpdTest");
+  RequirePositionOk(gamePosition, "RunEpdSuite");
   return 0;
 }

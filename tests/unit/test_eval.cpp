@@ -220,7 +220,7 @@ TEST_F(EvalTest, MirrorSymmetryOverFixture) {
 TEST_F(EvalTest, MirrorTestCommand) {
   std::vector<std::string> lines = ReadLines(MIRROR_FIXTURE);
   testing::internal::CaptureStdout();
-  MirrorTest(gamePosition, MIRROR_FIXTURE.c_str());
+  TestMirrorFile(gamePosition, MIRROR_FIXTURE.c_str());
   std::string out = testing::internal::GetCapturedStdout();
   std::string expected;
   for (const std::string& line : lines) expected += line + "\n";
@@ -240,7 +240,7 @@ TEST_F(EvalTest, MirrorTestCommand) {
     f << START_FEN << "\r\n" << lopsided << "\n" << START_FEN << "\n";
   }
   testing::internal::CaptureStdout();
-  MirrorTest(gamePosition, path.c_str());
+  TestMirrorFile(gamePosition, path.c_str());
   out = testing::internal::GetCapturedStdout();
   // Only one line-end character is taken off.
   EXPECT_EQ(out, std::string(START_FEN) + "\r\n" + lopsided + "\nIncorrect evaluation:\ne1 = " +
@@ -248,7 +248,7 @@ TEST_F(EvalTest, MirrorTestCommand) {
   std::remove(path.c_str());
 
   testing::internal::CaptureStdout();
-  MirrorTest(gamePosition, "/nonexistent/mirror.fen");
+  TestMirrorFile(gamePosition, "/nonexistent/mirror.fen");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Can't open file: /nonexistent/mirror.fen\n");
 }
 

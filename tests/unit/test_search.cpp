@@ -60,17 +60,19 @@ struct Board {
   void Play(const char* coord) { ASSERT_TRUE(MakeMove(&pos, Find(coord))) << coord; }
 };
 
-// Iterative deepening with the full window to a fixed depth, as the
-// drivers do it, without the clock. Returns the last score.
+// The engine's own driver to a fixed depth, without its reports. Returns
+// the score of the last iteration.
+int lastScore = 0;
+bool KeepScore(const Position*, int, int score, const char*) {
+  lastScore = score;
+  return false;
+}
+
 int SearchToDepth(Position* pos, int depth, Move* best) {
-  int s = 0;
-  for (int d = 1; d <= depth; d++) {
-    searchControl.iterDepth = d;
-    s = SearchRoot(pos, -INFINITE_SCORE, INFINITE_SCORE, d * ONE_PLY);
-    SaveBestLine();
-  }
-  *best = searchControl.bestLineLength ? searchControl.bestLine[0] : 0;
-  return s;
+  searchControl.depthLimit = depth;
+  *best = RunSearch(pos, MODE_BENCH, KeepScore);
+  searchControl.depthLimit = 0;
+  return lastScore;
 }
 
 std::string Coord(Move m) {
