@@ -60,11 +60,11 @@ const char* PositionFault(const Position* pos) {
     if (count[p] != pos->count[p]) return "piece count disagrees with the board";
   if (material[WHITE] != pos->material[WHITE] || material[BLACK] != pos->material[BLACK])
     return "material disagrees with the board";
-  // When a side has a king the record knows where one of them stands (a
-  // set-up with several follows the last one read, and then the one moved).
-  if (count[WK] >= 1 && (pos->king[WHITE] > H1 || pos->board[pos->king[WHITE]] != WK))
+  // A side keeps at most one king; when it has one, the record knows where.
+  if (count[WK] > 1 || count[BK] > 1) return "more than one king of a colour";
+  if (count[WK] == 1 && (pos->king[WHITE] > H1 || pos->board[pos->king[WHITE]] != WK))
     return "white king square is wrong";
-  if (count[BK] >= 1 && (pos->king[BLACK] > H1 || pos->board[pos->king[BLACK]] != BK))
+  if (count[BK] == 1 && (pos->king[BLACK] > H1 || pos->board[pos->king[BLACK]] != BK))
     return "black king square is wrong";
   if (KeyFromScratch(pos) != pos->hash) return "hash disagrees with the board and side";
   if (!CastlingSupported(pos)) return "castling right without its king and rook";

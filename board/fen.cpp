@@ -82,9 +82,15 @@ int SetFen(Position* pos, const char* text) {
           if (*c >= '1' && *c <= '8') sq += *c - '0';
           continue;
       }
-      // With several kings of a colour the record follows the last one read;
-      // such a position is refused wherever a game position is set.
-      if (Kind(piece) == KING) pos->king[Color(piece)] = (uint8_t)sq;
+      if (Kind(piece) == KING) {
+        // A second king of a colour would leave the record tracking only
+        // one of them: it stays off the board, its square empty.
+        if (pos->bitboards[piece] != 0) {
+          sq++;
+          continue;
+        }
+        pos->king[Color(piece)] = (uint8_t)sq;
+      }
       PutPiece(pos, sq, piece);
       sq++;
     }

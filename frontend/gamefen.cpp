@@ -10,7 +10,7 @@ bool SetGameFen(const char* text) {
   // Read aside first, so that a refused FEN leaves the game as it was.
   static Position scratch;
   if (!SetFen(&scratch, text)) return false;
-  if (!IsPlayablePosition(&scratch)) {
+  if (!IsPlayablePosition(&scratch, text)) {
     if (xboardMode)
       Out("tellusererror Illegal position\n");
     else

@@ -107,7 +107,7 @@ void RunEpdSuite(Position* game, FILE* file, int streak, double seconds) {
     Out(epdLine);
     Out("\n");
     if (!ok) break;
-    if (!IsPlayablePosition(game)) {
+    if (!IsPlayablePosition(game, epdLine)) {
       Out("Illegal position, line skipped\n");
       continue;
     }

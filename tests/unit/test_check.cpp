@@ -7,7 +7,6 @@
 #include <string>
 
 #include "board/check.h"
-#include "board/legality.h"
 #include "board/position.h"
 #include "movegen/movegen.h"
 #include "movegen/movelist.h"
@@ -100,15 +99,13 @@ TEST(PositionCheck, NamesEachCorruption) {
   }
 }
 
-TEST(PositionCheck, SeveralKingsOfAColourAreKeptAndOneIsTracked) {
+TEST(PositionCheck, SecondKingOfAColourStaysOffTheBoard) {
   Position pos;
   ASSERT_TRUE(SetFen(&pos, "K1K4k/8/8/8/8/8/8/k7 w - - 0 1"));
   char fen[FEN_BUFFER];
-  EXPECT_STREQ(GetFen(&pos, fen), "K1K4k/8/8/8/8/8/8/k7 w - - 0 1");
-  // The record follows the last king read of each colour.
-  EXPECT_EQ(pos.king[WHITE], C8);
-  EXPECT_EQ(pos.king[BLACK], A1);
-  EXPECT_EQ(pos.count[WK], 2);
+  EXPECT_STREQ(GetFen(&pos, fen), "K6k/8/8/8/8/8/8/8 w - - 0 1");
+  EXPECT_EQ(pos.king[WHITE], A8);
+  EXPECT_EQ(pos.king[BLACK], H8);
+  EXPECT_EQ(pos.count[WK], 1);
   EXPECT_TRUE(PositionOk(&pos));
-  EXPECT_FALSE(IsPlayablePosition(&pos));
 }

@@ -133,7 +133,7 @@ Fingerprint WalkRandomBoards(int count) {
 TEST(EvalChecksum, ScoresOverRandomBoards) {
   Fingerprint fp = WalkRandomBoards(20000);
   EXPECT_EQ(fp.evaluations, 140000u);
-  EXPECT_EQ(fp.hash, 2171574514986057199ULL);
+  EXPECT_EQ(fp.hash, 6230054587861597816ULL);
 }
 
 TEST(EvalChecksum, ScoresOverMoveTrees) {
