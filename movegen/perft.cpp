@@ -10,6 +10,15 @@ uint64_t PerftNodes(Position* pos, int depth) {
   GenerateAll(pos, depth);
   const MoveList& ml = moveLists[depth];
   uint64_t total = 0;
+  // The last ply still makes and unmakes every move: that is the self-test.
+  if (depth == 1) {
+    for (int i = 0; i < ml.moveCount; i++) {
+      if (!MakeMove(pos, ml.entries[i].move)) continue;
+      total++;
+      UnmakeMove(pos);
+    }
+    return total;
+  }
   for (int i = 0; i < ml.moveCount; i++) {
     if (!MakeMove(pos, ml.entries[i].move)) continue;
     total += PerftNodes(pos, depth - 1);
