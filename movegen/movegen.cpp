@@ -97,41 +97,56 @@ inline void EmitTargets(Emitter& e, const Position* pos, int from, int piece, Bi
   }
 }
 
-// Slider walk along the given directions, stopping at the first piece.
-inline void WalkSlider(Emitter& e, const Position* pos, int from, int piece,
-                       const int* dirs, int ndirs) {
-  const int own = Color(piece);
-  for (int i = 0; i < ndirs; i++) {
-    const int d = dirs[i];
-    for (int to = NEXT_SQUARE[d][from]; to != 64; to = NEXT_SQUARE[d][to]) {
-      int target = pos->board[to];
-      if (target == NOPIECE) {
-        e.Add(MakeMoveWord(from, to, piece, 0, 0));
-        continue;
-      }
-      if (Color(target) != own) e.Add(MakeMoveWord(from, to, piece, target, 0));
-      break;
+// The targets of one ray, nearest square first; the last one is a capture
+// when an enemy piece ends the ray. Square numbers rise along the east and
+// southern rays, so there the nearest square is the top bit.
+template <int d>
+inline void EmitRay(Emitter& e, const Position* pos, Move base, int from, Bitboard targets) {
+  Bitboard ray = targets & BB_RAY[d][from];
+  while (ray) {
+    int to;
+    if (d == DIR_EAST || d >= DIR_SOUTH_WEST) {
+      to = LastSquare(ray);
+      ray ^= BB_SINGLE[to];
+    } else {
+      to = PopSquare(ray);
     }
+    e.Add(base | (to << 12) | (pos->board[to] << 4));
   }
 }
 
-const int BISHOP_DIRS[4] = {DIR_NORTH_EAST, DIR_NORTH_WEST, DIR_SOUTH_WEST, DIR_SOUTH_EAST};
-const int ROOK_DIRS[4] = {DIR_EAST, DIR_NORTH, DIR_WEST, DIR_SOUTH};
-const int QUEEN_DIRS[8] = {DIR_EAST, DIR_NORTH, DIR_WEST, DIR_SOUTH,
-                           DIR_NORTH_EAST, DIR_NORTH_WEST, DIR_SOUTH_WEST, DIR_SOUTH_EAST};
+// Slider moves ray by ray in the walk's direction order, from one
+// attack-set lookup.
+inline void BishopMoves(Emitter& e, const Position* pos, int from, int piece, Bitboard targets) {
+  const Move base = MakeMoveWord(from, 0, piece, 0, 0);
+  EmitRay<DIR_NORTH_EAST>(e, pos, base, from, targets);
+  EmitRay<DIR_NORTH_WEST>(e, pos, base, from, targets);
+  EmitRay<DIR_SOUTH_WEST>(e, pos, base, from, targets);
+  EmitRay<DIR_SOUTH_EAST>(e, pos, base, from, targets);
+}
 
-// Slider captures from the empty-board ray set, kept when nothing is between.
-inline void SliderCaptures(Emitter& e, const Position* pos, int piece,
-                           const Bitboard* rays, Bitboard enemy) {
+inline void RookMoves(Emitter& e, const Position* pos, int from, int piece, Bitboard targets) {
+  const Move base = MakeMoveWord(from, 0, piece, 0, 0);
+  EmitRay<DIR_EAST>(e, pos, base, from, targets);
+  EmitRay<DIR_NORTH>(e, pos, base, from, targets);
+  EmitRay<DIR_WEST>(e, pos, base, from, targets);
+  EmitRay<DIR_SOUTH>(e, pos, base, from, targets);
+}
+
+// Slider captures: the attack set against the opponent's pieces, in scan order.
+inline void SliderCaptures(Emitter& e, const Position* pos, int piece, Bitboard enemy) {
   const Bitboard occupied = ~pos->bitboards[NOPIECE];
   Bitboard pieces = pos->bitboards[piece];
   while (pieces) {
     int from = PopSquare(pieces);
-    Bitboard targets = rays[from] & enemy;
+    Bitboard targets = enemy;
+    if (Kind(piece) == BISHOP) targets &= BishopAttacks(from, occupied);
+    else if (Kind(piece) == ROOK) targets &= RookAttacks(from, occupied);
+    else targets &= QueenAttacks(from, occupied);
+    const Move base = MakeMoveWord(from, 0, piece, 0, 0);
     while (targets) {
       int to = PopSquare(targets);
-      if (!(BB_BETWEEN[from][to] & occupied))
-        e.Add(MakeMoveWord(from, to, piece, pos->board[to], 0));
+      e.Add(base | (to << 12) | (pos->board[to] << 4));
     }
   }
 }
@@ -152,12 +167,24 @@ void GenerateAll(const Position* pos, int list) {
     int from = PopSquare(set);
     EmitTargets(e, pos, from, WN | side, BB_KNIGHT_ATTACKS[from] & notOwn);
   }
+  const Bitboard occupied = ~bb[NOPIECE];
   set = bb[WB | side];
-  while (set) WalkSlider(e, pos, PopSquare(set), WB | side, BISHOP_DIRS, 4);
+  while (set) {
+    int from = PopSquare(set);
+    BishopMoves(e, pos, from, WB | side, BishopAttacks(from, occupied) & notOwn);
+  }
   set = bb[WR | side];
-  while (set) WalkSlider(e, pos, PopSquare(set), WR | side, ROOK_DIRS, 4);
+  while (set) {
+    int from = PopSquare(set);
+    RookMoves(e, pos, from, WR | side, RookAttacks(from, occupied) & notOwn);
+  }
   set = bb[WQ | side];
-  while (set) WalkSlider(e, pos, PopSquare(set), WQ | side, QUEEN_DIRS, 8);
+  while (set) {
+    int from = PopSquare(set);
+    // The queen walks the rook's rays first, then the bishop's.
+    RookMoves(e, pos, from, WQ | side, RookAttacks(from, occupied) & notOwn);
+    BishopMoves(e, pos, from, WQ | side, BishopAttacks(from, occupied) & notOwn);
+  }
   set = bb[WK | side];
   while (set) {
     int from = PopSquare(set);
@@ -193,9 +220,9 @@ void GenerateCaptures(const Position* pos, int list) {
     int from = PopSquare(set);
     EmitTargets(e, pos, from, WN | side, BB_KNIGHT_ATTACKS[from] & enemy);
   }
-  SliderCaptures(e, pos, WB | side, BB_BISHOP_ATTACKS, enemy);
-  SliderCaptures(e, pos, WR | side, BB_ROOK_ATTACKS, enemy);
-  SliderCaptures(e, pos, WQ | side, BB_QUEEN_ATTACKS, enemy);
+  SliderCaptures(e, pos, WB | side, enemy);
+  SliderCaptures(e, pos, WR | side, enemy);
+  SliderCaptures(e, pos, WQ | side, enemy);
   set = bb[WK | side];
   while (set) {
     int from = PopSquare(set);
