@@ -3,12 +3,15 @@
 // aspiration loop the engine uses. The total node count is a signature of
 // the search's behaviour; nodes per second is the speed figure.
 // Usage: search_bench [depth] [number of positions]
+//        search_bench DEPTH FEN      one position of one's own
 #include <unistd.h>
 
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "board/position.h"
 #include "frontend/state.h"
@@ -74,9 +77,20 @@ static Move SearchFixedDepth(Position* pos, int depth) {
 
 int main(int argc, char** argv) {
   int depth = argc > 1 ? atoi(argv[1]) : DEFAULT_DEPTH;
-  int count = argc > 2 ? atoi(argv[2]) : POSITION_COUNT;
   if (depth < 1 || depth > 60) depth = DEFAULT_DEPTH;
-  if (count < 1 || count > POSITION_COUNT) count = POSITION_COUNT;
+  const char* const* positions = POSITIONS;
+  int count = POSITION_COUNT;
+  std::string fen;
+  if (argc > 2 && strchr(argv[2], '/')) {
+    for (int i = 2; i < argc; i++) fen += std::string(i > 2 ? " " : "") + argv[i];
+    static const char* own[1];
+    own[0] = fen.c_str();
+    positions = own;
+    count = 1;
+  } else if (argc > 2) {
+    count = atoi(argv[2]);
+    if (count < 1 || count > POSITION_COUNT) count = POSITION_COUNT;
+  }
 
   // The search polls standard input; a pipe that never carries anything
   // keeps the poll from consuming a terminal's keys or meeting end of file.
@@ -94,8 +108,8 @@ int main(int argc, char** argv) {
   int64_t total = 0;
   double seconds = 0;
   for (int i = 0; i < count; i++) {
-    if (!SetFen(pos, POSITIONS[i])) {
-      printf("bad position %d: %s\n", i + 1, POSITIONS[i]);
+    if (!SetFen(pos, positions[i])) {
+      printf("bad position %d: %s\n", i + 1, positions[i]);
       return 1;
     }
     uciMode = true;

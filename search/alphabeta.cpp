@@ -102,6 +102,7 @@ int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool after
     assert(ply < MAX_PLY);
     Move m = SelectNext(list, i);
     if (!MakeMove(pos, m)) continue;
+    PrefetchHash(pos->hash);
     bool givesCheck = IsAttacked(pos, pos->king[pos->side], pos->opp);
 
     // Extensions.
