@@ -144,7 +144,8 @@ static inline bool IsCastling(int from, int to, int captured, int c) {
   return from == home && (to == home + 2 || to == home - 2) && !captured;
 }
 
-int MakeMove(Position* pos, Move m) {
+// Every kind of move; MakeMove hands it pawn and king moves.
+static int __attribute__((noinline)) MakeAnyMove(Position* pos, Move m) {
   const int from = MoveFrom(m), to = MoveTo(m), piece = MovePiece(m);
   const int captured = MoveCaptured(m), promotion = MovePromotion(m);
   const int c = Color(piece);
@@ -202,10 +203,52 @@ int MakeMove(Position* pos, Move m) {
   return 1;
 }
 
+// Knight, bishop, rook and queen moves, most of all moves, take the short
+// way here, which needs few registers; the rest go through MakeAnyMove.
+int MakeMove(Position* pos, Move m) {
+  const int piece = MovePiece(m);
+  if (piece < WN || piece > BQ) return MakeAnyMove(pos, m);
+  const int from = MoveFrom(m), to = MoveTo(m), captured = MoveCaptured(m);
+  const int c = Color(piece);
+
+  UndoEntry& u = pos->undo[pos->undo_count++];
+  u.castling = pos->castling;
+  u.ep = pos->ep;
+  u.fifty = pos->fifty;
+  u.hash = pos->hash;
+  u.move = m;
+  pos->last_move = m;
+
+  assert(c == pos->side);
+
+  pos->ep = 64;
+  if (captured) {
+    pos->material[1 - c] -= VALUE[captured];
+    pos->count[captured] -= 1;
+    pos->fifty = 0;
+    TakePiece(pos, from, to, piece, captured);
+  } else {
+    pos->fifty += 1;
+    ShiftPiece(pos, from, to, piece);
+  }
+
+  pos->ply += 1;
+  pos->castling &= CASTLE_MASK[from] & CASTLE_MASK[to];
+  pos->side ^= 1;
+  pos->opp ^= 1;
+  pos->hash ^= SIDE_KEY;
+
+  const int k = pos->king[c];
+  if (c == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k)) {
+    UnmakeMove(pos);
+    return 0;
+  }
+  return 1;
+}
+
 // Every piece update below is the exact inverse of the one in MakeMove, so
 // the key comes back as it was; it is taken from the entry, which is cheaper.
-void UnmakeMove(Position* pos) {
-  if (pos->undo_count == 0) return;
+static void __attribute__((noinline)) UnmakeAnyMove(Position* pos) {
   const UndoEntry& e = pos->undo[--pos->undo_count];
   const Move m = e.move;
   const int from = MoveFrom(m), to = MoveTo(m), piece = MovePiece(m);
@@ -274,6 +317,37 @@ void UnmakeMove(Position* pos) {
   }
   if (captured) UntakePiece(pos, to, from, piece, captured);
   else ShiftBack(pos, to, from, piece);
+}
+
+// The short way for knights to queens, as in MakeMove.
+void UnmakeMove(Position* pos) {
+  if (pos->undo_count == 0) return;
+  const UndoEntry& e = pos->undo[pos->undo_count - 1];
+  const Move m = e.move;
+  const int piece = MovePiece(m);
+  if (piece < WN || piece > BQ) {
+    UnmakeAnyMove(pos);
+    return;
+  }
+  pos->undo_count -= 1;
+  const int from = MoveFrom(m), to = MoveTo(m), captured = MoveCaptured(m);
+  const int c = Color(piece);
+
+  pos->ep = e.ep;
+  pos->castling = e.castling;
+  pos->fifty = e.fifty;
+  pos->hash = e.hash;
+  pos->ply -= 1;
+  pos->side ^= 1;
+  pos->opp ^= 1;
+
+  if (captured) {
+    pos->material[1 - c] += VALUE[captured];
+    pos->count[captured] += 1;
+    UntakePiece(pos, to, from, piece, captured);
+  } else {
+    ShiftBack(pos, to, from, piece);
+  }
 }
 
 void MakeNullMove(Position* pos) {
