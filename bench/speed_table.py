@@ -9,13 +9,14 @@ counts come from valgrind's callgrind, which the machine's load does not
 disturb.
 
     bench/speed_table.py [--build build] [--runs 5] [--cpu 2] [--base REV]
-                         [--no-callgrind] [--quick]
+                         [--only perft,search,eval] [--no-callgrind] [--quick]
 
 --base REV exports that commit of this repository to a temporary directory,
 builds its benchmarks and adds its perft and search speed to the table (the
 "before" column of a speed change).
 """
 import argparse
+import concurrent.futures
 import os
 import re
 import shutil
@@ -231,98 +232,104 @@ def main():
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--cpu", type=int, default=2, help="core every timed process is pinned to")
     ap.add_argument("--base", help="an earlier commit to build and compare with")
+    ap.add_argument("--only", default="perft,search,eval", help="sections to run (comma list)")
     ap.add_argument("--no-callgrind", action="store_true")
+    ap.add_argument("--jobs", type=int, default=4, help="callgrind runs at a time")
     ap.add_argument("--quick", action="store_true", help="smaller trees and searches")
     ap.add_argument("--phalanx-seconds", type=float, default=5.0)
     a = ap.parse_args()
     build, cpu, runs = os.path.abspath(a.build), a.cpu, a.runs
+    only = set(a.only.split(","))
     pk, ps = (4, 5) if a.quick else (5, 6)        # perft depths, Kiwipete and start
-    sk, ss = (6, 8) if a.quick else (7, 9)        # search depths, Kiwipete and start
+    sk, ss = (6, 8) if a.quick else (7, 9)        # search depths under callgrind
+    tk, ts = (7, 10) if a.quick else (8, 11)      # timed search depths (about 2-3 M nodes)
     base = build_base(a.base) if a.base else None
-    base_build = os.path.join(base, "build") if base else None
+    bb = os.path.join(base, "build") if base else None
     have_sf = os.path.exists(STOCKFISH)
-    rows = []
 
-    print("pinned to core %d, %d alternating runs, medians" % (cpu, runs), flush=True)
-
-    # Perft speed.
-    for name, fen, depth in (("Kiwipete", KIWIPETE, pk), ("start", START, ps)):
-        jobs = [lambda: sorlet_perft(build, depth, fen, cpu)[1], lambda: polyglot_perft(depth, fen, cpu)[1]]
-        if base_build:
-            jobs.append(lambda: sorlet_perft(base_build, depth, fen, cpu)[1])
-        if have_sf:
-            jobs.append(lambda: stockfish_perft(depth, fen, cpu)[1])
-        m = median_pairs(runs, *jobs)
-        line = "perft %s d%d leaves/s: Sorlet %.1f M, polyglot %.1f M (%.2fx)" % (
-            name, depth, m[0] / 1e6, m[1] / 1e6, m[0] / m[1])
-        k = 2
-        if base_build:
-            line += ", before %.1f M (%.2fx)" % (m[k] / 1e6, m[0] / m[k])
-            k += 1
-        if have_sf:
-            line += ", Stockfish bulk %.1f M (%.2fx)" % (m[k] / 1e6, m[0] / m[k])
+    def say(line):
         print(line, flush=True)
-        rows.append(line)
 
-    # Search speed: the search benchmark (the same nodes before and after),
-    # and the engine's own bench command when it has one.
-    nodes = sorlet_search(build, 8, None, cpu)[0]
-    jobs = [lambda: sorlet_search(build, 8, None, cpu)[1]]
-    if base_build:
-        jobs.append(lambda: sorlet_search(base_build, 8, None, cpu)[1])
-    m = median_pairs(runs, *jobs)
-    line = "search_bench (%d nodes) nodes/s: Sorlet %.2f M" % (nodes, m[0] / 1e6)
-    if len(m) > 1:
-        line += ", before %.2f M (%.2fx)" % (m[1] / 1e6, m[0] / m[1])
-    print(line, flush=True)
-    rows.append(line)
-    program = os.path.join(build, "sorlet")
-    own = sorlet_bench_command(program, cpu)
-    if own:
-        m = median_pairs(runs, lambda: sorlet_bench_command(program, cpu)[1])
-        line = "engine bench command (%d nodes) nodes/s: Sorlet %.2f M" % (own[0], m[0] / 1e6)
-        print(line, flush=True)
-        rows.append(line)
+    say("timed runs pinned to core %d, %d alternating runs each, medians" % (cpu, runs))
 
-    for name, fen, depth in (("start", START, ss), ("Kiwipete", KIWIPETE, sk)):
-        m = median_pairs(runs, lambda: sorlet_search(build, depth, fen, cpu)[1],
-                         lambda: phalanx_search(fen, a.phalanx_seconds, cpu)[1])
-        line = "search %s nodes/s: Sorlet (depth %d) %.2f M, Phalanx (%gs) %.2f M (%.2fx)" % (
-            name, depth, m[0] / 1e6, a.phalanx_seconds, m[1] / 1e6, m[0] / m[1])
-        print(line, flush=True)
-        rows.append(line)
-
-    jobs = [lambda: eval_rate(build, cpu)]
-    if base_build:
-        jobs.append(lambda: eval_rate(base_build, cpu))
-    m = median_pairs(runs, *jobs)
-    line = "evaluations/s (eval_bench, warm pawn cache): %.2f M" % (m[0] / 1e6)
-    if len(m) > 1:
-        line += ", before %.2f M (%.2fx)" % (m[1] / 1e6, m[0] / m[1])
-    print(line, flush=True)
-    rows.append(line)
-
+    # Callgrind runs are independent of the load: they go in parallel while
+    # the timed runs take their turns on the pinned core.
+    pool = concurrent.futures.ThreadPoolExecutor(max_workers=max(1, a.jobs))
+    counts = []
     if not a.no_callgrind:
-        for name, fen, depth in (("Kiwipete", KIWIPETE, pk - 1), ("start", START, ps - 1)):
-            line = "perft %s d%d instructions/leaf: Sorlet %.0f, polyglot %.0f" % (
-                name, depth, cg_sorlet_perft(build, depth, fen), cg_polyglot_perft(depth, fen))
-            if base_build:
-                line += ", before %.0f" % cg_sorlet_perft(base_build, depth, fen)
-            print(line, flush=True)
-            rows.append(line)
-        for name, fen, depth in (("start", START, ss), ("Kiwipete", KIWIPETE, sk)):
-            line = "search %s instructions/node: Sorlet (depth %d) %.0f, Phalanx %.0f" % (
-                name, depth, cg_sorlet_search(build, depth, fen), cg_phalanx_search(fen, 2))
-            if base_build:
-                line += ", before %.0f" % cg_sorlet_search(base_build, depth, fen)
-            print(line, flush=True)
-            rows.append(line)
-        line = "instructions/evaluation (eval_bench): %.0f" % cg_eval(build)
-        if base_build:
-            line += ", before %.0f" % cg_eval(base_build)
-        print(line, flush=True)
-        rows.append(line)
+        def later(label, fn, *args):
+            counts.append((label, pool.submit(fn, *args)))
+        if "perft" in only:
+            for name, fen, depth in (("Kiwipete", KIWIPETE, pk - 1), ("start", START, ps - 1)):
+                later("perft %s d%d instructions/leaf: Sorlet" % (name, depth), cg_sorlet_perft, build, depth, fen)
+                later("perft %s d%d instructions/leaf: polyglot" % (name, depth), cg_polyglot_perft, depth, fen)
+                if bb:
+                    later("perft %s d%d instructions/leaf: before" % (name, depth), cg_sorlet_perft, bb, depth, fen)
+        if "search" in only:
+            for name, fen, depth in (("start", START, ss), ("Kiwipete", KIWIPETE, sk)):
+                later("search %s instructions/node: Sorlet (depth %d)" % (name, depth), cg_sorlet_search,
+                      build, depth, fen)
+                later("search %s instructions/node: Phalanx" % name, cg_phalanx_search, fen, 2)
+                if bb:
+                    later("search %s instructions/node: before" % name, cg_sorlet_search, bb, depth, fen)
+        if "eval" in only:
+            later("instructions/evaluation (eval_bench): Sorlet", cg_eval, build)
+            if bb:
+                later("instructions/evaluation (eval_bench): before", cg_eval, bb)
 
+    if "perft" in only:
+        for name, fen, depth in (("Kiwipete", KIWIPETE, pk), ("start", START, ps)):
+            jobs = [lambda: sorlet_perft(build, depth, fen, cpu)[1], lambda: polyglot_perft(depth, fen, cpu)[1]]
+            if bb:
+                jobs.append(lambda: sorlet_perft(bb, depth, fen, cpu)[1])
+            if have_sf:
+                jobs.append(lambda: stockfish_perft(depth, fen, cpu)[1])
+            m = median_pairs(runs, *jobs)
+            line = "perft %s d%d leaves/s: Sorlet %.1f M, polyglot %.1f M (%.2fx)" % (
+                name, depth, m[0] / 1e6, m[1] / 1e6, m[0] / m[1])
+            k = 2
+            if bb:
+                line += ", before %.1f M (%.2fx)" % (m[k] / 1e6, m[0] / m[k])
+                k += 1
+            if have_sf:
+                line += ", Stockfish (bulk counting) %.1f M (%.2fx)" % (m[k] / 1e6, m[0] / m[k])
+            say(line)
+
+    if "search" in only:
+        # The search benchmark gives the same nodes before and after.
+        nodes = sorlet_search(build, 8, None, cpu)[0]
+        jobs = [lambda: sorlet_search(build, 8, None, cpu)[1]]
+        if bb:
+            jobs.append(lambda: sorlet_search(bb, 8, None, cpu)[1])
+        m = median_pairs(runs, *jobs)
+        line = "search_bench (%d nodes) nodes/s: Sorlet %.2f M" % (nodes, m[0] / 1e6)
+        if bb:
+            line += ", before %.2f M (%.2fx)" % (m[1] / 1e6, m[0] / m[1])
+        say(line)
+        program = os.path.join(build, "sorlet")
+        own = sorlet_bench_command(program, cpu)
+        if own:
+            m = median_pairs(runs, lambda: sorlet_bench_command(program, cpu)[1])
+            say("engine bench command (%d nodes) nodes/s: Sorlet %.2f M" % (own[0], m[0] / 1e6))
+        for name, fen, depth in (("start", START, ts), ("Kiwipete", KIWIPETE, tk)):
+            m = median_pairs(runs, lambda: sorlet_search(build, depth, fen, cpu)[1],
+                             lambda: phalanx_search(fen, a.phalanx_seconds, cpu)[1])
+            say("search %s nodes/s: Sorlet (depth %d) %.2f M, Phalanx (%gs) %.2f M (%.2fx)" % (
+                name, depth, m[0] / 1e6, a.phalanx_seconds, m[1] / 1e6, m[0] / m[1]))
+
+    if "eval" in only:
+        jobs = [lambda: eval_rate(build, cpu)]
+        if bb:
+            jobs.append(lambda: eval_rate(bb, cpu))
+        m = median_pairs(runs, *jobs)
+        line = "evaluations/s (eval_bench, warm pawn cache): Sorlet %.2f M" % (m[0] / 1e6)
+        if bb:
+            line += ", before %.2f M (%.2fx)" % (m[1] / 1e6, m[0] / m[1])
+        say(line)
+
+    for label, future in counts:
+        say("%s %.0f" % (label, future.result()))
+    pool.shutdown()
     if base:
         shutil.rmtree(base, ignore_errors=True)
 
