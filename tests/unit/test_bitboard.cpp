@@ -28,6 +28,10 @@ TEST(Vocabulary, BitOrderScanAndCount) {
   }
   for (Bitboard x : {0x123456789ABCDEFULL, 0xF0F0F0F00F0F0F0FULL, 0x8000000000000001ULL})
     EXPECT_EQ(PopCount(x), __builtin_popcountll(x));
+  // LastSquare is the other end: the lowest-numbered square of a set.
+  EXPECT_EQ(LastSquare(Set({A8, H1})), A8);
+  EXPECT_EQ(LastSquare(Set({C3, E5, G7})), G7);
+  for (int s = 0; s < 64; s++) EXPECT_EQ(LastSquare(BB_SINGLE[s] | BB_SINGLE[H1]), s);
 }
 
 TEST(Vocabulary, ShiftsDoNotWrap) {
