@@ -2,6 +2,7 @@
 // Usage: perft_bench                  the two standard trees, counts checked
 //        perft_bench DEPTH [FEN]      one tree (start position by default)
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,10 +15,14 @@ static unsigned long long TimedPerft(const char* name, const char* fen, int dept
   Position* pos = NewPosition();
   SetFen(pos, fen);
   int32_t start = GetMilliseconds();
+  clock_t cpuStart = clock();
   unsigned long long nodes = PerftNodes(pos, depth);
+  double cpu = (double)(clock() - cpuStart) / CLOCKS_PER_SEC;
   int32_t ms = GetMilliseconds() - start;
-  printf("%-15s depth %d: %llu leaves in %d ms = %.1f million leaves/s\n", name, depth, nodes, ms,
-         nodes / 1000.0 / (ms > 0 ? ms : 1));
+  // Processor time as well: on a loaded machine the clock on the wall also
+  // counts the time the process waited for a core.
+  printf("%-15s depth %d: %llu leaves in %d ms = %.1f million leaves/s (processor time: %.1f)\n", name,
+         depth, nodes, ms, nodes / 1000.0 / (ms > 0 ? ms : 1), nodes / 1e6 / (cpu > 0 ? cpu : 1e-3));
   FreePosition(pos);
   return nodes;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
 
   Position* pos = NewPosition();
   int64_t total = 0;
-  double seconds = 0;
+  double seconds = 0, cpu = 0;
   for (int i = 0; i < count; i++) {
     if (!SetFen(pos, positions[i])) {
       printf("bad position %d: %s\n", i + 1, positions[i]);
@@ -121,7 +122,9 @@ int main(int argc, char** argv) {
     searchControl.multiPV = 1;
     searchControl.bestLineLength = 0;
     auto start = std::chrono::steady_clock::now();
+    clock_t cpuStart = clock();
     Move best = SearchFixedDepth(pos, depth);
+    cpu += (double)(clock() - cpuStart) / CLOCKS_PER_SEC;
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     int64_t n = searchControl.nodes + searchControl.qnodes;
     total += n;
@@ -131,6 +134,9 @@ int main(int argc, char** argv) {
   FreePosition(pos);
   printf("depth %d, %d positions\n", depth, count);
   printf("nodes %" PRId64 "\n", total);
-  printf("nps %.0f\n", seconds > 0 ? total / seconds : 0.0);
+  // Processor time as well: on a loaded machine the clock on the wall also
+  // counts the time the process waited for a core.
+  printf("nps %.0f (processor time: %.0f)\n", seconds > 0 ? total / seconds : 0.0,
+         cpu > 0 ? total / cpu : 0.0);
   return 0;
 }

@@ -37,11 +37,29 @@ MIRROR_FEN = os.path.join(ROOT, "tests", "data", "mirror.fen")
 
 
 def run(cmd, cpu=None, stdin=None, timeout=3600):
+    """Output and processor seconds (user + system) of one run. On a loaded
+    machine the processor time is the fair measure: the wall clock also
+    counts the time a process waited for its core."""
     if cpu is not None:
         cmd = ["taskset", "-c", str(cpu)] + cmd
-    start = time.monotonic()
-    out = subprocess.run(cmd, input=stdin, capture_output=True, text=True, timeout=timeout)
-    return out.stdout + out.stderr, time.monotonic() - start
+    with tempfile.TemporaryFile("w+") as out:
+        proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=out, stderr=subprocess.STDOUT, text=True)
+        if stdin:
+            proc.stdin.write(stdin)
+        proc.stdin.close()
+        deadline = time.monotonic() + timeout
+        while True:
+            pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
+            if pid:
+                break
+            if time.monotonic() > deadline:
+                proc.kill()
+                pid, status, usage = os.wait4(proc.pid, 0)
+                break
+            time.sleep(0.01)
+        proc.returncode = 0
+        out.seek(0)
+        return out.read(), usage.ru_utime + usage.ru_stime
 
 
 def number(pattern, text, what):
@@ -56,17 +74,16 @@ def number(pattern, text, what):
 def sorlet_perft(build, depth, fen, cpu):
     text, _ = run([os.path.join(build, "bench", "perft_bench"), str(depth)] + fen.split(), cpu)
     leaves = number(r"depth \d+: (\d+) leaves", text, "perft leaves")
-    ms = number(r"leaves in (\d+) ms", text, "perft time")
-    return leaves, leaves / max(ms, 1) * 1000.0
+    return leaves, number(r"processor time: ([\d.]+)\)", text, "perft rate") * 1e6
 
 
 def polyglot_perft(depth, fen, cpu):
-    text, _ = run([POLYGLOT, "perft", "-fen", fen, "-max-depth", str(depth)], cpu)
-    last = re.findall(r"depth=\s*%d\s+nodes=\s*\d+\s+leafnodes=\s*(\d+)\s+time=\s*([\d.]+)s" % depth, text)
-    if not last:
-        sys.exit("no polyglot perft line:\n" + text[-2000:])
-    leaves, seconds = float(last[-1][0]), float(last[-1][1])
-    return leaves, leaves / max(seconds, 0.01)
+    # Polyglot counts every depth up to the last: the processor time of a run
+    # one depth shorter is taken off.
+    text, seconds = run([POLYGLOT, "perft", "-fen", fen, "-max-depth", str(depth)], cpu)
+    _, before = run([POLYGLOT, "perft", "-fen", fen, "-max-depth", str(depth - 1)], cpu)
+    leaves = number(r"depth=\s*%d\s+nodes=\s*\d+\s+leafnodes=\s*(\d+)" % depth, text, "polyglot leaves")
+    return leaves, leaves / max(seconds - before, 1e-3)
 
 
 def stockfish_perft(depth, fen, cpu):
@@ -78,7 +95,7 @@ def stockfish_perft(depth, fen, cpu):
 def sorlet_search(build, depth, fen, cpu):
     args = [os.path.join(build, "bench", "search_bench"), str(depth)] + (fen.split() if fen else [])
     text, _ = run(args, cpu)
-    return number(r"nodes (\d+)\n", text, "nodes"), number(r"nps (\d+)", text, "nps")
+    return number(r"nodes (\d+)\n", text, "nodes"), number(r"processor time: (\d+)\)", text, "nps")
 
 
 def sorlet_bench_command(program, cpu):
@@ -94,7 +111,8 @@ def sorlet_bench_command(program, cpu):
 
 def phalanx_search(fen, seconds, cpu):
     script = "xboard\nnew\npost\nsetboard %s\ngo\n" % fen
-    cmd = [PHALANX, "-b-", "-l-", "-o-", "-x+", "-s+", "-f", str(seconds)]
+    # -c+: Phalanx keeps its time and its nodes per second in processor time.
+    cmd = [PHALANX, "-b-", "-l-", "-o-", "-x+", "-s+", "-c+", "-f", str(seconds)]
     if cpu is not None:
         cmd = ["taskset", "-c", str(cpu)] + cmd
     proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -307,7 +325,7 @@ def main():
             line += ", before %.2f M (%.2fx)" % (m[1] / 1e6, m[0] / m[1])
         say(line)
         program = os.path.join(build, "sorlet")
-        own = sorlet_bench_command(program, cpu)
+        own = sorlet_bench_command(program, cpu) if os.path.exists(program) else None
         if own:
             m = median_pairs(runs, lambda: sorlet_bench_command(program, cpu)[1])
             say("engine bench command (%d nodes) nodes/s: Sorlet %.2f M" % (own[0], m[0] / 1e6))

@@ -83,6 +83,7 @@ inline int PopCount(Bitboard b) {
 #ifdef __POPCNT__
   return __builtin_popcountll(b);
 #else
+  if (b == 0) return 0;  // many of the sets counted are empty
   b = b - ((b >> 1) & 0x5555555555555555ULL);
   b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
   b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
