@@ -11,7 +11,7 @@ Bitboard AttackersOf(const Position* pos, int sq, int side);
 // slider kind costs a table lookup only when one of its pieces stands on a
 // line through sq at all.
 template <int side>
-inline int IsAttackedBy(const Position* pos, int sq) {
+inline int IsAttackedBy(const Position* pos, unsigned sq) {
   const Bitboard* bb = pos->bitboards;
   if (BB_PAWN_ATTACKS[1 - side][sq] & bb[WP | side]) return 1;
   if (BB_KNIGHT_ATTACKS[sq] & bb[WN | side]) return 1;

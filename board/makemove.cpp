@@ -39,7 +39,7 @@ void RemovePiece(Position* pos, int f) {
 
 // Moves piece p from f to the empty square t: RemovePiece and PutPiece in one
 // pass, since every field they touch toggles.
-static inline void ShiftPiece(Position* pos, int f, int t, int p) {
+static inline void ShiftPiece(Position* pos, unsigned f, unsigned t, unsigned p) {
   assert(pos->board[f] == p);
   assert(pos->board[t] == NOPIECE);
   const Bitboard ft = BB_SINGLE[f] | BB_SINGLE[t];
@@ -53,7 +53,7 @@ static inline void ShiftPiece(Position* pos, int f, int t, int p) {
 
 // Moves piece p from f to t, taking the piece x standing there: RemovePiece(t)
 // and the shift in one pass.
-static inline void TakePiece(Position* pos, int f, int t, int p, int x) {
+static inline void TakePiece(Position* pos, unsigned f, unsigned t, unsigned p, unsigned x) {
   assert(pos->board[f] == p);
   assert(pos->board[t] == x);
   const Bitboard bf = BB_SINGLE[f], bt = BB_SINGLE[t];
@@ -69,7 +69,7 @@ static inline void TakePiece(Position* pos, int f, int t, int p, int x) {
 
 // The two above backwards, for UnmakeMove, which restores the key from the
 // history entry instead of toggling it.
-static inline void ShiftBack(Position* pos, int f, int t, int p) {
+static inline void ShiftBack(Position* pos, unsigned f, unsigned t, unsigned p) {
   const Bitboard ft = BB_SINGLE[f] | BB_SINGLE[t];
   pos->board[f] = NOPIECE;
   pos->board[t] = (uint8_t)p;
@@ -79,7 +79,7 @@ static inline void ShiftBack(Position* pos, int f, int t, int p) {
 }
 
 // Piece p goes back from f to t and the taken piece x reappears on f.
-static inline void UntakePiece(Position* pos, int f, int t, int p, int x) {
+static inline void UntakePiece(Position* pos, unsigned f, unsigned t, unsigned p, unsigned x) {
   const Bitboard bf = BB_SINGLE[f], bt = BB_SINGLE[t];
   pos->board[f] = (uint8_t)x;
   pos->board[t] = (uint8_t)p;
@@ -144,7 +144,8 @@ static inline bool IsCastling(int from, int to, int captured, int c) {
   return from == home && (to == home + 2 || to == home - 2) && !captured;
 }
 
-// Every kind of move; MakeMove hands it pawn and king moves.
+// Every kind of move; MakeMove hands it the king moves, promotions and en
+// passant.
 static int __attribute__((noinline)) MakeAnyMove(Position* pos, Move m) {
   const int from = MoveFrom(m), to = MoveTo(m), piece = MovePiece(m);
   const int captured = MoveCaptured(m), promotion = MovePromotion(m);
@@ -195,7 +196,7 @@ static int __attribute__((noinline)) MakeAnyMove(Position* pos, Move m) {
   pos->opp ^= 1;
   pos->hash ^= SIDE_KEY;
 
-  const int k = pos->king[c];
+  const unsigned k = pos->king[c];
   if (illegal || (c == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k))) {
     UnmakeMove(pos);
     return 0;
@@ -203,13 +204,14 @@ static int __attribute__((noinline)) MakeAnyMove(Position* pos, Move m) {
   return 1;
 }
 
-// Knight, bishop, rook and queen moves, most of all moves, take the short
-// way here, which needs few registers; the rest go through MakeAnyMove.
-int MakeMove(Position* pos, Move m) {
-  const int piece = MovePiece(m);
-  if (piece < WN || piece > BQ) return MakeAnyMove(pos, m);
-  const int from = MoveFrom(m), to = MoveTo(m), captured = MoveCaptured(m);
-  const int c = Color(piece);
+// A move that touches only its two squares: no castling, promotion or en
+// passant. Pawn moves reset the fifty-move count and may leave an en-passant
+// square; piece moves do neither.
+template <bool PAWN_MOVE>
+static inline int MakePlainMove(Position* pos, Move m) {
+  const unsigned from = MoveFrom(m), to = MoveTo(m), piece = MovePiece(m);
+  const unsigned captured = MoveCaptured(m);
+  const unsigned c = Color(piece);
 
   UndoEntry& u = pos->undo[pos->undo_count++];
   u.castling = pos->castling;
@@ -221,15 +223,20 @@ int MakeMove(Position* pos, Move m) {
 
   assert(c == pos->side);
 
-  pos->ep = 64;
   if (captured) {
     pos->material[1 - c] -= VALUE[captured];
     pos->count[captured] -= 1;
-    pos->fifty = 0;
     TakePiece(pos, from, to, piece, captured);
   } else {
-    pos->fifty += 1;
     ShiftPiece(pos, from, to, piece);
+  }
+  if (PAWN_MOVE) {
+    pos->fifty = 0;
+    // A double step leaves the square it passed over.
+    pos->ep = (to == from + 16 || from == to + 16) ? (uint8_t)((from + to) / 2) : 64;
+  } else {
+    pos->fifty = captured ? 0 : pos->fifty + 1;
+    pos->ep = 64;
   }
 
   pos->ply += 1;
@@ -238,12 +245,27 @@ int MakeMove(Position* pos, Move m) {
   pos->opp ^= 1;
   pos->hash ^= SIDE_KEY;
 
-  const int k = pos->king[c];
+  const unsigned k = pos->king[c];
   if (c == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k)) {
     UnmakeMove(pos);
     return 0;
   }
   return 1;
+}
+
+static int __attribute__((noinline)) MakePawnMove(Position* pos, Move m) {
+  return MakePlainMove<true>(pos, m);
+}
+
+// Knight to queen moves, most of all moves, take the short way inline, plain
+// pawn moves one of their own; each needs few registers. King moves,
+// promotions and en passant go through MakeAnyMove.
+int MakeMove(Position* pos, Move m) {
+  const unsigned piece = MovePiece(m);
+  if (piece >= WN && piece <= BQ) return MakePlainMove<false>(pos, m);
+  if ((piece == WP || piece == BP) && !MovePromotion(m) && MoveTo(m) != pos->ep)
+    return MakePawnMove(pos, m);
+  return MakeAnyMove(pos, m);
 }
 
 // Every piece update below is the exact inverse of the one in MakeMove, so
@@ -319,19 +341,19 @@ static void __attribute__((noinline)) UnmakeAnyMove(Position* pos) {
   else ShiftBack(pos, to, from, piece);
 }
 
-// The short way for knights to queens, as in MakeMove.
+// The short way for the moves that touch only their two squares.
 void UnmakeMove(Position* pos) {
   if (pos->undo_count == 0) return;
   const UndoEntry& e = pos->undo[pos->undo_count - 1];
   const Move m = e.move;
-  const int piece = MovePiece(m);
-  if (piece < WN || piece > BQ) {
+  const unsigned piece = MovePiece(m), to = MoveTo(m);
+  if (piece > BQ || (piece < WN && (MovePromotion(m) || to == e.ep))) {
     UnmakeAnyMove(pos);
     return;
   }
   pos->undo_count -= 1;
-  const int from = MoveFrom(m), to = MoveTo(m), captured = MoveCaptured(m);
-  const int c = Color(piece);
+  const unsigned from = MoveFrom(m), captured = MoveCaptured(m);
+  const unsigned c = Color(piece);
 
   pos->ep = e.ep;
   pos->castling = e.castling;

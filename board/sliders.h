@@ -19,14 +19,14 @@ void InitSliderTables();
 
 // The squares a bishop (rook) on sq reaches with the given pieces on the
 // board: every square up to and including the first piece on each ray.
-inline Bitboard BishopAttacks(int sq, Bitboard occupied) {
+inline Bitboard BishopAttacks(unsigned sq, Bitboard occupied) {
   const SliderTable& t = BISHOP_TABLE[sq];
   return t.attacks[((occupied & t.mask) * t.magic) >> t.shift];
 }
-inline Bitboard RookAttacks(int sq, Bitboard occupied) {
+inline Bitboard RookAttacks(unsigned sq, Bitboard occupied) {
   const SliderTable& t = ROOK_TABLE[sq];
   return t.attacks[((occupied & t.mask) * t.magic) >> t.shift];
 }
-inline Bitboard QueenAttacks(int sq, Bitboard occupied) {
+inline Bitboard QueenAttacks(unsigned sq, Bitboard occupied) {
   return BishopAttacks(sq, occupied) | RookAttacks(sq, occupied);
 }
