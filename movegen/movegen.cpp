@@ -21,7 +21,7 @@ struct Emitter {
 // Emits one move per pawn in set, each to from + offset.
 inline void EmitPawns(Emitter& e, const Position* pos, Bitboard set, int offset, int pawn) {
   while (set) {
-    int to = PopSquare(set);
+    const unsigned to = PopSquare(set);
     e.Add(MakeMoveWord(to - offset, to, pawn, pos->board[to], 0));
   }
 }
@@ -30,7 +30,7 @@ inline void EmitPawns(Emitter& e, const Position* pos, Bitboard set, int offset,
 inline void EmitPromotions(Emitter& e, const Position* pos, Bitboard set, int offset, int pawn) {
   const int c = Color(pawn);
   while (set) {
-    int to = PopSquare(set);
+    const unsigned to = PopSquare(set);
     int from = to - offset, captured = pos->board[to];
     e.Add(MakeMoveWord(from, to, pawn, captured, WQ | c));
     e.Add(MakeMoveWord(from, to, pawn, captured, WR | c));
@@ -92,7 +92,7 @@ inline void PawnMoves(Emitter& e, const Position* pos, bool quiets) {
 // Jump targets (knight, king) not held by the own side.
 inline void EmitTargets(Emitter& e, const Position* pos, int from, int piece, Bitboard targets) {
   while (targets) {
-    int to = PopSquare(targets);
+    const unsigned to = PopSquare(targets);
     e.Add(MakeMoveWord(from, to, piece, pos->board[to], 0));
   }
 }
@@ -104,7 +104,7 @@ template <int d>
 inline void EmitRay(Emitter& e, const Position* pos, Move base, int from, Bitboard targets) {
   Bitboard ray = targets & BB_RAY[d][from];
   while (ray) {
-    int to;
+    unsigned to;
     if (d == DIR_EAST || d >= DIR_SOUTH_WEST) {
       to = LastSquare(ray);
       ray ^= BB_SINGLE[to];
@@ -145,7 +145,7 @@ inline void SliderCaptures(Emitter& e, const Position* pos, int piece, Bitboard 
     else targets &= QueenAttacks(from, occupied);
     const Move base = MakeMoveWord(from, 0, piece, 0, 0);
     while (targets) {
-      int to = PopSquare(targets);
+      const unsigned to = PopSquare(targets);
       e.Add(base | (to << 12) | (pos->board[to] << 4));
     }
   }
