@@ -39,6 +39,12 @@ int ExtensionFor(Move m, bool givesCheck, int flags, int lastTo, int lastCapture
   return e;
 }
 
+// Whether the side to move is in check; inlined for the fixed colour.
+static inline bool InCheck(const Position* pos) {
+  const unsigned k = pos->king[pos->side];
+  return pos->side == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k);
+}
+
 // Neither side can mate: bare kings, or a lone minor piece against a king.
 static bool InsufficientMaterial(const Position* pos) {
   int w = pos->material[WHITE], b = pos->material[BLACK];
@@ -66,8 +72,8 @@ int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool after
   int flags = 0, hashScore = 0;
   if (ProbeHash(pos, depth, alpha, beta, ply, &hashMove, &flags, &hashScore)) return hashScore;
 
-  const int side = pos->side, opp = pos->opp;
-  bool inCheck = IsAttacked(pos, pos->king[side], opp);
+  const int side = pos->side;
+  bool inCheck = InCheck(pos);
 
   // Horizon: a node in check is always searched full-width.
   if (!inCheck && depth <= 0) {
@@ -103,7 +109,7 @@ int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool after
     Move m = SelectNext(list, i);
     if (!MakeMove(pos, m)) continue;
     PrefetchHash(pos->hash);
-    bool givesCheck = IsAttacked(pos, pos->king[pos->side], pos->opp);
+    bool givesCheck = InCheck(pos);
 
     // Extensions.
     int e = 0;
