@@ -21,13 +21,13 @@ void ScoreMoves(MoveList* list, Move hashMove, int ply) {
     if (m == hashMove) {
       e[i].value = HASH_MOVE_VALUE;
     } else if (IsTactical(m)) {
-      int v = VALUE[MoveCaptured(m)] - VALUE[MovePiece(m)] + TACTICAL_BASE;
-      if (MovePromotion(m)) v += VALUE[MovePromotion(m)];
-      e[i].value = v;
+      // VALUE of no piece (index 0) is 0, so a plain capture needs no test.
+      e[i].value = VALUE[(unsigned)MoveCaptured(m)] - VALUE[(unsigned)MovePiece(m)] + TACTICAL_BASE +
+                   VALUE[(unsigned)MovePromotion(m)];
     } else if (m == killer) {
       e[i].value = KILLER_VALUE;
     } else {
-      e[i].value = history[MovePiece(m)][MoveTo(m)];
+      e[i].value = history[(unsigned)MovePiece(m)][(unsigned)MoveTo(m)];
     }
   }
 }
