@@ -12,15 +12,6 @@
 Move pv[MAX_PLY + 1][PV_SLOTS];
 int32_t pvLength[MAX_PLY + 1];
 
-void CountNode(bool quiescence) {
-  SearchControl& sc = searchControl;
-  if (quiescence)
-    sc.qnodes++;
-  else
-    sc.nodes++;
-  if (((sc.nodes + sc.qnodes) & 1023) == 0) CheckInput();
-}
-
 void UpdatePv(int ply, Move m) {
   int n = pvLength[ply + 1];
   pv[ply][0] = m;
