@@ -36,11 +36,15 @@ Move SelectNext(MoveList* list, int i) {
   MoveEntry* e = list->entries;
   // Pairwise swaps rather than one final swap: the order of the rest of
   // the list decides ties later on, so it must stay exactly this.
-  for (int j = i + 1; j < list->moveCount; j++) {
-    if (e[i].value < e[j].value) {
+  // The value at i is kept in a register between swaps.
+  int best = e[i].value;
+  const int n = list->moveCount;
+  for (int j = i + 1; j < n; j++) {
+    if (best < e[j].value) {
       MoveEntry t = e[i];
       e[i] = e[j];
       e[j] = t;
+      best = e[i].value;
     }
   }
   return e[i].move;
