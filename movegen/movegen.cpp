@@ -13,9 +13,8 @@ const Bitboard FILE_A = 0x8080808080808080ULL;
 const Bitboard FILE_H = 0x0101010101010101ULL;
 
 struct Emitter {
-  MoveEntry* entries;
-  int n;
-  void Add(Move m) { entries[n++].move = m; }
+  MoveEntry* next;
+  void Add(Move m) { (next++)->move = m; }
 };
 
 // Emits one move per pawn in set, each to from + offset.
@@ -155,7 +154,7 @@ inline void SliderCaptures(Emitter& e, const Position* pos, int piece, Bitboard 
 
 void GenerateAll(const Position* pos, int list) {
   MoveList& ml = moveLists[list];
-  Emitter e{ml.entries, 0};
+  Emitter e{ml.entries};
   const int side = pos->side;
   const Bitboard* bb = pos->bitboards;
   const Bitboard notOwn = ~bb[14 + side];
@@ -203,12 +202,12 @@ void GenerateAll(const Position* pos, int list) {
     if ((pos->castling & CASTLE_BQ) && b[D8] == NOPIECE && b[C8] == NOPIECE && b[B8] == NOPIECE)
       e.Add(MakeMoveWord(E8, C8, BK, 0, 0));
   }
-  ml.moveCount = e.n;
+  ml.moveCount = (int32_t)(e.next - ml.entries);
 }
 
 void GenerateCaptures(const Position* pos, int list) {
   MoveList& ml = moveLists[list];
-  Emitter e{ml.entries, 0};
+  Emitter e{ml.entries};
   const int side = pos->side;
   const Bitboard* bb = pos->bitboards;
   const Bitboard enemy = bb[14 + (1 - side)];
@@ -228,5 +227,5 @@ void GenerateCaptures(const Position* pos, int list) {
     int from = PopSquare(set);
     EmitTargets(e, pos, from, WK | side, BB_KING_ATTACKS[from] & enemy);
   }
-  ml.moveCount = e.n;
+  ml.moveCount = (int32_t)(e.next - ml.entries);
 }
