@@ -95,7 +95,8 @@ int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool after
 
   int bound = HASH_ALPHA, searched = 0;
   Move best = 0;
-  for (int i = 0; i < list->moveCount; i++) {
+  const int n = list->moveCount;  // only this node writes its list
+  for (int i = 0; i < n; i++) {
     assert(ply < MAX_PLY);
     Move m = SelectNext(list, i);
     if (!MakeMove(pos, m)) continue;
