@@ -1,8 +1,9 @@
 // Evaluations per second over the symmetry fixture, with the pawn cache warm
 // (every structure already cached) and cold (every probe misses).
-// Usage: eval_bench [fen-file] [rounds]
-#include <chrono>
+// Usage: eval_bench [fen-file] [rounds] [warm|cold]; the last runs one phase
+// only, so that an instruction count (callgrind) belongs to it alone.
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,9 +15,8 @@
 #include "frontend/state.h"
 #include "search/tt.h"
 
-static double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+// Processor time of this process: other load on the machine does not count.
+static double Seconds(std::clock_t since) { return (double)(std::clock() - since) / CLOCKS_PER_SEC; }
 
 int main(int argc, char** argv) {
   std::string file = argc > 1 ? argv[1]
@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
                                     "/../tests/data/mirror.fen";
   int rounds = argc > 2 ? atoi(argv[2]) : 2000;
   if (rounds < 1) rounds = 1;
+  const std::string phase = argc > 3 ? argv[3] : "";
+  const bool runWarm = phase != "cold", runCold = phase != "warm";
   InitBitboards();
   InitHashKeys();
   uciMode = true;
@@ -47,14 +49,14 @@ int main(int argc, char** argv) {
   long long sum = 0;
   for (Position* pos : positions) sum += Evaluate(pos, -50000, 50000);
 
-  auto start = std::chrono::steady_clock::now();
-  for (int r = 0; r < rounds; r++)
+  std::clock_t start = std::clock();
+  for (int r = 0; r < rounds && runWarm; r++)
     for (Position* pos : positions) sum += Evaluate(pos, -50000, 50000);
   double warm = Seconds(start);
 
   // Spoil the key of each position's slot first so that every probe refills it.
-  start = std::chrono::steady_clock::now();
-  for (int r = 0; r < rounds; r++)
+  start = std::clock();
+  for (int r = 0; r < rounds && runCold; r++)
     for (Position* pos : positions) {
       uint32_t key = (uint32_t)(pos->hash >> 32);
       pawnTable[key % (uint32_t)pawnEntries].key = key + 1;
@@ -64,8 +66,8 @@ int main(int argc, char** argv) {
 
   double n = (double)rounds * positions.size();
   printf("positions %zu, rounds %d, checksum %lld\n", positions.size(), rounds, sum);
-  printf("warm pawn cache: %.0f evaluations/s (%.1f ns each)\n", n / warm, warm / n * 1e9);
-  printf("cold pawn cache: %.0f evaluations/s (%.1f ns each)\n", n / cold, cold / n * 1e9);
+  if (runWarm) printf("warm pawn cache: %.0f evaluations/s (%.1f ns each)\n", n / warm, warm / n * 1e9);
+  if (runCold) printf("cold pawn cache: %.0f evaluations/s (%.1f ns each)\n", n / cold, cold / n * 1e9);
   for (Position* pos : positions) FreePosition(pos);
   return 0;
 }

@@ -1,74 +1,89 @@
+// The static evaluation: material plus one set of terms per colour, with
+// king safety scaled by the attacker's force.
 #include "eval/eval.h"
 
-#include <cstdlib>
-
 #include "board/position.h"
+#include "eval/mobility.h"
 #include "eval/pawns.h"
+#include "eval/weights.h"
 
 namespace {
 
-struct SquareTable {
-  int v[64];
+// What the terms share: the position, its pawn entry, and the two sums that
+// are only complete once both colours' pieces have been seen.
+struct EvalInfo {
+  const Position* pos;
+  const PawnEntry* pawns;
+  Bitboard occupied;
+  int units[2];       // attacking force of each colour, 0 to FULL_FORCE
+  int kingSafety[2];  // penalties of each colour's king, scaled by the enemy force
 };
 
-constexpr int Min(int a, int b) { return a < b ? a : b; }
-
-// Edge 0, centre 3 on both axes: scale * (file term + rank term - 3).
-constexpr SquareTable CentreTable(int scale) {
-  SquareTable t{};
-  for (int s = 0; s < 64; s++) {
-    int cf = Min(s % 8, 7 - s % 8), cr = Min(s / 8, 7 - s / 8);
-    t.v[s] = scale * (cf + cr - 3);
-  }
-  return t;
-}
-
-// Passed-pawn values by row (row 0 is rank 8), equal on every file.
-constexpr SquareTable RankTable(const int (&byRow)[8]) {
-  SquareTable t{};
-  for (int s = 0; s < 64; s++) t.v[s] = byRow[s / 8];
-  return t;
-}
-
-constexpr int PASSED_MID_BY_ROW[8] = {0, 60, 50, 40, 30, 20, 10, 0};
-constexpr int PASSED_END_BY_ROW[8] = {0, 120, 100, 80, 60, 40, 20, 0};
-
-constexpr SquareTable PST_KING_END = CentreTable(10);
-constexpr SquareTable PST_KNIGHT = CentreTable(4);
-constexpr SquareTable PST_BISHOP = CentreTable(3);
-constexpr SquareTable PST_PASSED_MID = RankTable(PASSED_MID_BY_ROW);
-constexpr SquareTable PST_PASSED_END = RankTable(PASSED_END_BY_ROW);
-
-constexpr SquareTable PST_KING_MID = {{
-  -40, -40, -40, -40, -40, -40, -40, -40,
-  -40, -40, -40, -40, -40, -40, -40, -40,
-  -40, -40, -40, -40, -40, -40, -40, -40,
-  -40, -40, -40, -40, -40, -40, -40, -40,
-  -40, -40, -40, -40, -40, -40, -40, -40,
-  -40, -40, -40, -40, -40, -40, -40, -40,
-  -20, -20, -20, -20, -20, -20, -20, -20,
-   10,  30,  30, -20, -20, -20,  30,  10,
-}};
-
+// Colour-relative geometry: every term is written from white's side and read
+// for black on the vertically mirrored board.
 constexpr Bitboard Bit(int s) { return 1ULL << (63 - s); }
-
-constexpr Bitboard OUTPOST_ZONE[2] = {
-  Bit(C4) | Bit(D4) | Bit(E4) | Bit(F4) | Bit(B5) | Bit(C5) | Bit(D5) | Bit(E5) | Bit(F5) |
-      Bit(G5) | Bit(C6) | Bit(D6) | Bit(E6) | Bit(F6) | Bit(D7) | Bit(E7),
-  Bit(C5) | Bit(D5) | Bit(E5) | Bit(F5) | Bit(B4) | Bit(C4) | Bit(D4) | Bit(E4) | Bit(F4) |
-      Bit(G4) | Bit(C3) | Bit(D3) | Bit(E3) | Bit(F3) | Bit(D2) | Bit(E2),
+constexpr Bitboard FlipVertical(Bitboard b) {
+  Bitboard r = 0;
+  for (int i = 0; i < 8; i++) r |= ((b >> (8 * i)) & 0xFF) << (8 * (7 - i));
+  return r;
+}
+// A set given for white, with black's mirror image beside it.
+struct SidePair {
+  Bitboard b[2];
 };
+constexpr SidePair ForBoth(Bitboard white) { return {{white, FlipVertical(white)}}; }
 
-constexpr Bitboard RANK_BITS[8] = {  // by row
-  0xFFULL << 56, 0xFFULL << 48, 0xFFULL << 40, 0xFFULL << 32,
-  0xFFULL << 24, 0xFFULL << 16, 0xFFULL << 8, 0xFFULL,
-};
+template <int C> inline int RelativeSquare(int s) { return C == WHITE ? s : s ^ 56; }
+template <int C> inline int RelativeRow(int s) { return C == WHITE ? Row(s) : 7 - Row(s); }
+template <int C> inline Bitboard Forward(Bitboard b) { return C == WHITE ? ShiftNorth(b) : ShiftSouth(b); }
+template <int C> inline Bitboard Backward(Bitboard b) { return C == WHITE ? ShiftSouth(b) : ShiftNorth(b); }
+// One rank toward the colour's promotion rank, as a square step.
+template <int C> constexpr int FORWARD_STEP = C == WHITE ? -8 : 8;
+
+template <int C> inline Bitboard Pieces(const Position* pos, int kind) { return pos->bitboards[kind | C]; }
+
+// Relative row of the colour's rearmost pawn on file slot k (file + 1); 0 when none.
+template <int C> inline int RearRow(const PawnEntry* e, int k) {
+  return C == WHITE ? e->rearRow[WHITE][k] : 7 - e->rearRow[BLACK][k];
+}
+
+constexpr Bitboard RANK_7 = 0xFFULL << 48, RANK_6 = 0xFFULL << 40;
+constexpr Bitboard RANK_5 = 0xFFULL << 32, RANK_4 = 0xFFULL << 24;
 constexpr Bitboard FILES_C_TO_F = 0x3C3C3C3C3C3C3C3CULL;
-// Where advanced central pawns count: ranks 4 to 6 for white, 5 to 3 for black.
-constexpr Bitboard CENTRE_AREA[2] = {
-  (RANK_BITS[2] | RANK_BITS[3] | RANK_BITS[4]) & FILES_C_TO_F,
-  (RANK_BITS[3] | RANK_BITS[4] | RANK_BITS[5]) & FILES_C_TO_F,
+
+// Where central pawns count.
+constexpr SidePair CENTRE_AREA = ForBoth((RANK_6 | RANK_5 | RANK_4) & FILES_C_TO_F);
+// Where minor-piece outposts count.
+constexpr SidePair OUTPOST_ZONE = ForBoth(
+    Bit(C4) | Bit(D4) | Bit(E4) | Bit(F4) | Bit(B5) | Bit(C5) | Bit(D5) | Bit(E5) | Bit(F5) |
+    Bit(G5) | Bit(C6) | Bit(D6) | Bit(E6) | Bit(F6) | Bit(D7) | Bit(E7));
+// Passed pawns close enough to promotion to count as a connected pair.
+constexpr SidePair PASSER_PAIR_RANKS = ForBoth(RANK_7 | RANK_6);
+// A bishop shut in by the enemy pawns on b6 and c7, or on g6 and f7.
+constexpr SidePair TRAP_QUEEN_SIDE = ForBoth(Bit(A7) | Bit(B8));
+constexpr SidePair TRAP_QUEEN_SIDE_PAWNS = ForBoth(Bit(B6) | Bit(C7));
+constexpr SidePair TRAP_KING_SIDE = ForBoth(Bit(H7) | Bit(G8));
+constexpr SidePair TRAP_KING_SIDE_PAWNS = ForBoth(Bit(G6) | Bit(F7));
+
+constexpr int CASTLED[2] = {CASTLED_WK | CASTLED_WQ, CASTLED_BK | CASTLED_BQ};
+constexpr int KING_SIDE_RIGHT[2] = {CASTLE_WK, CASTLE_BK};
+constexpr int QUEEN_SIDE_RIGHT[2] = {CASTLE_WQ, CASTLE_BQ};
+
+// The passed-pawn table blended between middle game and ending by the enemy
+// force, per relative row (the tables are equal on every file).
+struct PassedByForce {
+  int v[FULL_FORCE + 1][8];
 };
+constexpr PassedByForce BlendPassed() {
+  PassedByForce t{};
+  for (int u = 0; u <= FULL_FORCE; u++)
+    for (int row = 0; row < 8; row++)
+      t.v[u][row] = (PST_PASSED_MID.v[8 * row] * u + PST_PASSED_END.v[8 * row] * (FULL_FORCE - u)) / FULL_FORCE;
+  return t;
+}
+constexpr PassedByForce PASSED_BY_FORCE = BlendPassed();
+
+inline int Abs(int x) { return x < 0 ? -x : x; }
 
 // One bit per file holding a square of b; neighbouring files are neighbouring bits.
 inline int FileBits(Bitboard b) {
@@ -83,71 +98,219 @@ inline int NeighbourFilePairs(Bitboard b) {
   return PopCount((Bitboard)(f & (f >> 1)));
 }
 
-// Squares reachable along the diagonals, the first occupied one included.
-int DiagonalMobility(const Position* pos, int s) {
-  static const int DIRS[4] = {DIR_NORTH_EAST, DIR_NORTH_WEST, DIR_SOUTH_WEST, DIR_SOUTH_EAST};
-  int n = 0;
-  for (int d : DIRS) {
-    for (int t = NEXT_SQUARE[d][s]; t != 64; t = NEXT_SQUARE[d][t]) {
-      n++;
-      if (pos->board[t] != NOPIECE) break;
-    }
-  }
-  return n;
+template <int C> int PieceUnits(const Position* pos) {
+  const int* cnt = pos->count;
+  int units = QUEEN_UNITS * cnt[QUEEN | C] + ROOK_UNITS * cnt[ROOK | C] +
+              MINOR_UNITS * (cnt[BISHOP | C] + cnt[KNIGHT | C]);
+  return units < FULL_FORCE ? units : FULL_FORCE;
 }
 
-// Rank squares plus twice the file squares, looking through rooks of the same code.
-int RookMobility(const Position* pos, int s, int rook) {
-  int count[2] = {0, 0};
-  static const int DIRS[4] = {DIR_EAST, DIR_WEST, DIR_NORTH, DIR_SOUTH};
-  for (int i = 0; i < 4; i++) {
-    for (int t = NEXT_SQUARE[DIRS[i]][s]; t != 64; t = NEXT_SQUARE[DIRS[i]][t]) {
-      count[i / 2]++;
-      if (pos->board[t] != NOPIECE && pos->board[t] != rook) break;
-    }
+// The shelter weights looked up by the stored rear rows themselves, for a
+// king of either colour.
+struct ShelterTables {
+  int own[2][8];
+  int enemy[2][8];
+};
+constexpr ShelterTables ShelterByRow() {
+  ShelterTables t{};
+  for (int row = 0; row < 8; row++) {
+    t.own[WHITE][row] = SHELTER_OWN_PAWN[row];
+    t.own[BLACK][row] = SHELTER_OWN_PAWN[7 - row];
+    t.enemy[WHITE][row] = SHELTER_ENEMY_PAWN[7 - row];
+    t.enemy[BLACK][row] = SHELTER_ENEMY_PAWN[row];
   }
-  return count[0] + 2 * count[1];
+  return t;
 }
+constexpr ShelterTables SHELTER_BY_ROW = ShelterByRow();
 
-inline bool On(const Position* pos, int s, int piece) { return pos->board[s] == piece; }
-
-// Pawn cover of a king: the three files of its wing, or the three files
+// Pawn cover of the king: the three files of its wing, or the three files
 // around it in the centre, judged by the rearmost pawn of each colour.
-int WhiteShelter(const int* wRear, const int* bRear, int kingFile) {
+template <int C> int Shelter(const PawnEntry* e, int kingFile) {
+  constexpr int T = C ^ 1;
   int sum = 0;
   if (kingFile == 3 || kingFile == 4) {
     for (int k = kingFile; k <= kingFile + 2; k++)
-      if (wRear[k] == 0) sum += bRear[k] == 7 ? -15 : -10;
+      if (RearRow<C>(e, k) == 0) sum += RearRow<T>(e, k) == 0 ? CENTRE_FILE_OPEN : CENTRE_FILE_HALF_OPEN;
     return sum;
   }
-  int first = kingFile <= 2 ? 1 : 6;
-  for (int k = first; k < first + 3; k++) {
-    int w = wRear[k], b = bRear[k];
-    sum += w == 6 ? 0 : w == 5 ? -10 : w == 0 ? -25 : -20;
-    sum += b == 7 ? -15 : b == 5 ? -10 : b == 4 ? -5 : 0;
+  const int* own = e->rearRow[C] + (kingFile <= 2 ? 1 : 6);
+  const int* enemy = e->rearRow[T] + (kingFile <= 2 ? 1 : 6);
+  for (int k = 0; k < 3; k++) sum += SHELTER_BY_ROW.own[C][own[k]] + SHELTER_BY_ROW.enemy[C][enemy[k]];
+  return sum;
+}
+
+// By colour and castling bits: nothing once castled, else the lost rights.
+struct CastlingTable {
+  int v[2][256];
+};
+constexpr CastlingTable CastlingPenalties() {
+  CastlingTable t{};
+  for (int c = WHITE; c <= BLACK; c++)
+    for (int bits = 0; bits < 256; bits++)
+      if (!(bits & CASTLED[c]))
+        t.v[c][bits] = ((bits & KING_SIDE_RIGHT[c]) ? 0 : LOST_KING_SIDE_RIGHT) +
+                       ((bits & QUEEN_SIDE_RIGHT[c]) ? 0 : LOST_QUEEN_SIDE_RIGHT);
+  return t;
+}
+constexpr CastlingTable CASTLING_PENALTY = CastlingPenalties();
+
+// The king: centralised once the enemy force is small, else sheltered (a
+// king-safety penalty).
+template <int C> int King(EvalInfo& ei) {
+  const int k = ei.pos->king[C];
+  if (ei.units[C ^ 1] < ENDGAME_FORCE) return PST_KING_END.v[RelativeSquare<C>(k)];
+  ei.kingSafety[C] += Shelter<C>(ei.pawns, Col(k)) + PST_KING_MID.v[RelativeSquare<C>(k)] +
+                      CASTLING_PENALTY.v[C][ei.pos->castling];
+  return 0;
+}
+
+// Pawns blocked by own pieces, free central pawns and central duos.
+template <int C> int PawnPlacement(const EvalInfo& ei) {
+  const Position* pos = ei.pos;
+  const Bitboard pawns = Pieces<C>(pos, PAWN);
+  const Bitboard pieces = Pieces<C>(pos, KNIGHT) | Pieces<C>(pos, BISHOP) | Pieces<C>(pos, ROOK) |
+                          Pieces<C>(pos, QUEEN);
+  const Bitboard centre = pawns & CENTRE_AREA.b[C];
+  const Bitboard freePawns = centre & Backward<C>(~ei.occupied);
+  const Bitboard duos = centre & ShiftEast(centre);
+  static_assert(FREE_CENTRE_PAWN == CENTRE_DUO, "one count serves both");
+  // The centre area spans three ranks: the duos moved three ranks back (off
+  // the area) share one count with the free pawns.
+  return BLOCKED_BY_OWN_PIECE * PopCount(Forward<C>(pawns) & pieces) +
+         FREE_CENTRE_PAWN * PopCount(freePawns | (C == WHITE ? duos >> 24 : duos << 24));
+}
+
+// Passed pawns: worth more as the enemy pieces come off; against a bare king
+// a pawn outside its square runs; with few pieces the kings' places count.
+template <int C> int PassedPawns(const EvalInfo& ei) {
+  constexpr int T = C ^ 1;
+  const Position* pos = ei.pos;
+  const Bitboard passed = ei.pawns->passed & Pieces<C>(pos, PAWN);
+  const int u = ei.units[T];
+  const int ownKing = pos->king[C], enemyKing = pos->king[T];
+  int sum = 0;
+  for (Bitboard b = passed; b;) {
+    const int s = PopSquare(b);
+    sum += PASSED_BY_FORCE.v[u][RelativeRow<C>(s)];
+    if (u == 0) {
+      // With the enemy to move its king gets one step more: test the square
+      // one rank back. A pawn on its first rank has no such square.
+      const int s2 = pos->side == T ? s - FORWARD_STEP<C> : s;
+      if (s2 >= 0 && s2 < 64 && !(BB_PAWN_SQUARE[C][s2] & BB_SINGLE[enemyKing]))
+        sum += UNSTOPPABLE_BASE - UNSTOPPABLE_PER_ROW * RelativeRow<C>(s2);
+    } else if (u < ENDGAME_FORCE) {
+      const bool kingInFront =
+          Col(enemyKing) == Col(s) && (C == WHITE ? enemyKing < s : enemyKing > s);
+      sum += kingInFront ? KING_IN_FRONT_OF_PASSER : PASSER_KING_DISTANCE * DISTANCE[s][enemyKing];
+      const int rowAhead = RelativeRow<C>(ownKing) - RelativeRow<C>(s);
+      if (Abs(Col(ownKing) - Col(s)) == 1 && (rowAhead == 0 || rowAhead == -1)) sum += KING_BESIDE_PASSER;
+    }
+  }
+  return sum + CONNECTED_PASSERS * NeighbourFilePairs(passed & PASSER_PAIR_RANKS.b[C]);
+}
+
+// Minor pieces in the outpost zone: on defended squares no enemy pawn can
+// ever attack, and on the squares in front of weak enemy pawns.
+template <int C> int MinorOutposts(const EvalInfo& ei) {
+  const Bitboard knights = Pieces<C>(ei.pos, KNIGHT), bishops = Pieces<C>(ei.pos, BISHOP);
+  if (!((knights | bishops) & OUTPOST_ZONE.b[C])) return 0;
+  const PawnEntry* e = ei.pawns;
+  const Bitboard outposts = OUTPOST_ZONE.b[C] & e->pawnAttacks[C] & e->neverAttacked[C ^ 1];
+  const Bitboard holes = OUTPOST_ZONE.b[C] & Backward<C>(e->weak[C ^ 1]);
+  return KNIGHT_OUTPOST * PopCount(knights & outposts) + KNIGHT_HOLE * PopCount(knights & holes) +
+         BISHOP_OUTPOST * PopCount(bishops & outposts) + BISHOP_HOLE * PopCount(bishops & holes);
+}
+
+template <int C> int Knights(EvalInfo& ei) {
+  const Bitboard knights = Pieces<C>(ei.pos, KNIGHT);
+  const int enemyKing = ei.pos->king[C ^ 1];
+  int sum = 0;
+  for (Bitboard b = knights; b;) {
+    const int s = PopSquare(b);
+    sum += PST_KNIGHT.v[RelativeSquare<C>(s)];
+    ei.kingSafety[C ^ 1] += MINOR_TROPISM * DISTANCE[s][enemyKing] + MINOR_TROPISM_BASE;
   }
   return sum;
 }
 
-int BlackShelter(const int* wRear, const int* bRear, int kingFile) {
+template <int C> int Bishops(EvalInfo& ei) {
+  constexpr int T = C ^ 1;
+  const Bitboard bishops = Pieces<C>(ei.pos, BISHOP);
+  const Bitboard enemyPawns = Pieces<T>(ei.pos, PAWN);
+  const int enemyKing = ei.pos->king[T];
   int sum = 0;
-  if (kingFile == 3 || kingFile == 4) {
-    for (int k = kingFile; k <= kingFile + 2; k++)
-      if (bRear[k] == 7) sum += wRear[k] == 0 ? -15 : -10;
-    return sum;
+  for (Bitboard b = bishops; b;) {
+    const int s = PopSquare(b);
+    sum += PST_BISHOP.v[RelativeSquare<C>(s)] + BISHOP_MOBILITY * DiagonalMobility(s, ei.occupied);
+    ei.kingSafety[T] += MINOR_TROPISM * DISTANCE[s][enemyKing] + MINOR_TROPISM_BASE;
   }
-  int first = kingFile <= 2 ? 1 : 6;
-  for (int k = first; k < first + 3; k++) {
-    int w = wRear[k], b = bRear[k];
-    sum += b == 1 ? 0 : b == 2 ? -10 : b == 7 ? -25 : -20;
-    sum += w == 0 ? -15 : w == 2 ? -10 : w == 3 ? -5 : 0;
+  if (bishops & (TRAP_QUEEN_SIDE.b[C] | TRAP_KING_SIDE.b[C])) {
+    if ((enemyPawns & TRAP_QUEEN_SIDE_PAWNS.b[C]) == TRAP_QUEEN_SIDE_PAWNS.b[C])
+      sum += TRAPPED_BISHOP * PopCount(bishops & TRAP_QUEEN_SIDE.b[C]);
+    if ((enemyPawns & TRAP_KING_SIDE_PAWNS.b[C]) == TRAP_KING_SIDE_PAWNS.b[C])
+      sum += TRAPPED_BISHOP * PopCount(bishops & TRAP_KING_SIDE.b[C]);
   }
   return sum;
 }
 
-int CastlingPenalty(int castling, int castled, int kingSide, int queenSide) {
-  if (castling & castled) return 0;
-  return ((castling & kingSide) ? 0 : -20) + ((castling & queenSide) ? 0 : -10);
+// Rooks see through each other along their lines.
+template <int C> int Rooks(EvalInfo& ei) {
+  constexpr int T = C ^ 1;
+  const Bitboard rooks = Pieces<C>(ei.pos, ROOK);
+  const Bitboard seen = ei.occupied & ~rooks;
+  const int enemyKing = ei.pos->king[T];
+  int sum = 0;
+  for (Bitboard b = rooks; b;) {
+    const int s = PopSquare(b);
+    if (RelativeRow<C>(s) == 1 && RelativeRow<C>(enemyKing) <= 1) sum += ROOK_ON_SEVENTH;
+    const int k = Col(s) + 1;
+    if (RearRow<C>(ei.pawns, k) == 0) {
+      sum += RearRow<T>(ei.pawns, k) == 0 ? ROOK_OPEN_FILE : ROOK_HALF_OPEN_FILE;
+      ei.kingSafety[T] += ROOK_TROPISM * Abs(Col(s) - Col(enemyKing)) + ROOK_TROPISM_BASE;
+    }
+    sum += ROOK_RANK_MOBILITY * RankMobility(s, seen) + ROOK_FILE_MOBILITY * FileMobility(s, seen);
+  }
+  return sum;
+}
+
+// Early in the game an uncastled side only keeps its queen at home.
+template <int C> int Queens(EvalInfo& ei) {
+  constexpr int T = C ^ 1;
+  const Position* pos = ei.pos;
+  const Bitboard queens = Pieces<C>(pos, QUEEN);
+  if (pos->ply < OPENING_PLIES && !(pos->castling & CASTLED[C]))
+    return queens && !(queens & Bit(RelativeSquare<C>(D1))) ? QUEEN_OUT_EARLY : 0;
+  const int enemyKing = pos->king[T];
+  int sum = 0;
+  for (Bitboard b = queens; b;) {
+    const int s = PopSquare(b);
+    if (RelativeRow<C>(s) == 1 && RelativeRow<C>(enemyKing) <= 1) sum += QUEEN_ON_SEVENTH;
+    ei.kingSafety[T] += QUEEN_TROPISM * DISTANCE[s][enemyKing] + QUEEN_TROPISM_BASE;
+  }
+  return sum;
+}
+
+// Everything of one colour but material and the king-safety scaling.
+template <int C> int Terms(EvalInfo& ei) {
+  return King<C>(ei) + PawnPlacement<C>(ei) + PassedPawns<C>(ei) + Knights<C>(ei) + Bishops<C>(ei) +
+         MinorOutposts<C>(ei) + Rooks<C>(ei) + Queens<C>(ei);
+}
+
+// King safety counts in proportion to the attacker's remaining force.
+int ScaledKingSafety(const EvalInfo& ei) {
+  return (ei.units[BLACK] * ei.kingSafety[WHITE] - ei.units[WHITE] * ei.kingSafety[BLACK]) / FULL_FORCE;
+}
+
+// Bare kings, or one lone minor piece against a bare king.
+bool IsBareMinorDraw(const Position* pos) {
+  const int mw = pos->material[WHITE], mb = pos->material[BLACK];
+  return pos->count[WP] == 0 && pos->count[BP] == 0 &&
+         ((mw == 0 && mb < BARE_MINOR_LIMIT) || (mb == 0 && mw < BARE_MINOR_LIMIT));
+}
+
+// A lone knight or bishop without pawns cannot win.
+template <int C> bool HasLoneMinor(const Position* pos) {
+  return pos->count[PAWN | C] == 0 && (pos->material[C] == VALUE[KNIGHT] || pos->material[C] == VALUE[BISHOP]);
 }
 
 }  // namespace
@@ -155,188 +318,27 @@ int CastlingPenalty(int castling, int castled, int kingSide, int queenSide) {
 // Hand-tuned sum of terms, white minus black, returned for the side to move.
 // The pawn cache entry of the position may be refilled.
 int Evaluate(const Position* pos, int alpha, int beta) {
-  const int* cnt = pos->count;
-  const int mw = pos->material[WHITE], mb = pos->material[BLACK];
+  if (IsBareMinorDraw(pos)) return 0;
 
-  // Bare kings, or one lone minor piece against a bare king.
-  if (cnt[WP] == 0 && cnt[BP] == 0 && ((mw == 0 && mb < 600) || (mb == 0 && mw < 600))) return 0;
+  // Lazy exit on material alone; in 64 bits so that any window edge plus the margin fits.
+  const int material = pos->material[WHITE] - pos->material[BLACK];
+  const long long m = pos->side == WHITE ? material : -material;
+  if (m > (long long)beta + LAZY_MARGIN) return beta;
+  if (m < (long long)alpha - LAZY_MARGIN) return alpha;
 
-  // Lazy exit on material alone (the margin is a bishop).
-  const int m0 = mw - mb;
-  const long long m = pos->side == WHITE ? m0 : -m0;
-  if (m > (long long)beta + 415) return beta;
-  if (m < (long long)alpha - 415) return alpha;
+  EvalInfo ei;
+  ei.pos = pos;
+  ei.pawns = ProbePawns(pos, (uint32_t)(pos->hash >> 32));
+  ei.occupied = ~pos->bitboards[0];
+  ei.units[WHITE] = PieceUnits<WHITE>(pos);
+  ei.units[BLACK] = PieceUnits<BLACK>(pos);
+  ei.kingSafety[WHITE] = ei.kingSafety[BLACK] = 0;
 
-  int pieceUnits[2];
-  for (int c = WHITE; c <= BLACK; c++) {
-    int units = 10 * cnt[WQ + c] + 5 * cnt[WR + c] + 3 * cnt[WB + c] + 3 * cnt[WN + c];
-    pieceUnits[c] = units < 32 ? units : 32;
-  }
-  int kingSafety[2] = {0, 0};
-  int positional = 0, pawnSum, passedSum = 0;
+  const int white = Terms<WHITE>(ei);
+  const int black = Terms<BLACK>(ei);
+  int score = material + ei.pawns->score + white - black + ScaledKingSafety(ei);
 
-  const PawnEntry* pe = ProbePawns(pos);
-  pawnSum = pe->score;
-  const int* wRear = pe->rearRow[WHITE];
-  const int* bRear = pe->rearRow[BLACK];
-
-  const Bitboard* bb = pos->bitboards;
-  const int wk = pos->king[WHITE], bk = pos->king[BLACK];
-  const int castling = pos->castling;
-
-  // Kings: the endgame table once the enemy force is small, else shelter.
-  if (pieceUnits[BLACK] < 10)
-    positional += PST_KING_END.v[wk];
-  else
-    kingSafety[WHITE] = WhiteShelter(wRear, bRear, Col(wk)) + PST_KING_MID.v[wk] +
-                        CastlingPenalty(castling, CASTLED_WK | CASTLED_WQ, CASTLE_WK, CASTLE_WQ);
-  if (pieceUnits[WHITE] < 10)
-    positional -= PST_KING_END.v[FLIP[bk]];
-  else
-    kingSafety[BLACK] = BlackShelter(wRear, bRear, Col(bk)) + PST_KING_MID.v[FLIP[bk]] +
-                        CastlingPenalty(castling, CASTLED_BK | CASTLED_BQ, CASTLE_BK, CASTLE_BQ);
-
-  // Pawns blocked by own pieces, free central pawns and central duos.
-  const Bitboard wp = bb[WP], bp = bb[BP];
-  const Bitboard wPieces = bb[WN] | bb[WB] | bb[WR] | bb[WQ];
-  const Bitboard bPieces = bb[BN] | bb[BB] | bb[BR] | bb[BQ];
-  pawnSum -= 10 * PopCount(ShiftNorth(wp) & wPieces);
-  pawnSum += 10 * PopCount(ShiftSouth(bp) & bPieces);
-  const Bitboard wc = wp & CENTRE_AREA[WHITE], bc = bp & CENTRE_AREA[BLACK];
-  pawnSum += 5 * PopCount(wc & ShiftSouth(bb[0]));
-  pawnSum -= 5 * PopCount(bc & ShiftNorth(bb[0]));
-  pawnSum += 5 * PopCount(wc & ShiftEast(wc));
-  pawnSum -= 5 * PopCount(bc & ShiftEast(bc));
-
-  // Passed pawns.
-  const Bitboard wPassed = pe->passed & wp, bPassed = pe->passed & bp;
-  {
-    const int u = pieceUnits[BLACK];
-    for (Bitboard b = wPassed; b;) {
-      int s = PopSquare(b);
-      passedSum += (PST_PASSED_MID.v[s] * u + PST_PASSED_END.v[s] * (32 - u)) / 32;
-      if (u == 0) {
-        // With black to move the king gets one step more: test the square one rank back.
-        // A pawn on rank 1 has no such square; it gets no bonus.
-        int s2 = pos->side == BLACK ? s + 8 : s;
-        if (s2 < 64 && !(BB_PAWN_SQUARE[WHITE][s2] & BB_SINGLE[bk])) passedSum += 350 - 50 * Row(s2);
-      } else if (u < 10) {
-        if (Col(bk) == Col(s) && bk < s)
-          passedSum -= 20;
-        else
-          passedSum += 10 * DISTANCE[s][bk];
-        if (abs(Col(wk) - Col(s)) == 1 && (Row(wk) == Row(s) || Row(wk) == Row(s) - 1)) passedSum += 12;
-      }
-    }
-  }
-  {
-    const int u = pieceUnits[WHITE];
-    for (Bitboard b = bPassed; b;) {
-      int s = PopSquare(b);
-      passedSum -= (PST_PASSED_MID.v[FLIP[s]] * u + PST_PASSED_END.v[FLIP[s]] * (32 - u)) / 32;
-      if (u == 0) {
-        int s2 = pos->side == WHITE ? s - 8 : s;
-        if (s2 >= 0 && !(BB_PAWN_SQUARE[BLACK][s2] & BB_SINGLE[wk])) passedSum -= 50 * Row(s2);
-      } else if (u < 10) {
-        if (Col(wk) == Col(s) && wk > s)
-          passedSum += 20;
-        else
-          passedSum -= 10 * DISTANCE[s][wk];
-        if (abs(Col(bk) - Col(s)) == 1 && (Row(bk) == Row(s) || Row(bk) == Row(s) + 1)) passedSum -= 12;
-      }
-    }
-  }
-  passedSum += 150 * NeighbourFilePairs(wPassed & (RANK_BITS[1] | RANK_BITS[2]));
-  passedSum -= 150 * NeighbourFilePairs(bPassed & (RANK_BITS[6] | RANK_BITS[5]));
-
-  // Minor-piece outposts: defended squares no enemy pawn can ever attack,
-  // and the squares in front of weak enemy pawns.
-  const Bitboard wOutpost = OUTPOST_ZONE[WHITE] & pe->pawnAttacks[WHITE] & pe->neverAttacked[BLACK];
-  const Bitboard bOutpost = OUTPOST_ZONE[BLACK] & pe->pawnAttacks[BLACK] & pe->neverAttacked[WHITE];
-  const Bitboard wHole = OUTPOST_ZONE[WHITE] & ShiftSouth(pe->weak[BLACK]);
-  const Bitboard bHole = OUTPOST_ZONE[BLACK] & ShiftNorth(pe->weak[WHITE]);
-
-  // Knights.
-  for (Bitboard b = bb[WN]; b;) {
-    int s = PopSquare(b);
-    positional += PST_KNIGHT.v[s];
-    kingSafety[BLACK] += 3 * DISTANCE[s][bk] - 21;
-  }
-  positional += 5 * PopCount(bb[WN] & wOutpost) + 10 * PopCount(bb[WN] & wHole);
-  for (Bitboard b = bb[BN]; b;) {
-    int s = PopSquare(b);
-    positional -= PST_KNIGHT.v[FLIP[s]];
-    kingSafety[WHITE] += 3 * DISTANCE[s][wk] - 21;
-  }
-  positional -= 5 * PopCount(bb[BN] & bOutpost) + 10 * PopCount(bb[BN] & bHole);
-
-  // Bishops.
-  for (Bitboard b = bb[WB]; b;) {
-    int s = PopSquare(b);
-    positional += PST_BISHOP.v[s] + 3 * DiagonalMobility(pos, s);
-    kingSafety[BLACK] += 3 * DISTANCE[s][bk] - 21;
-    if ((s == A7 || s == B8) && On(pos, B6, BP) && On(pos, C7, BP)) positional -= 75;
-    if ((s == H7 || s == G8) && On(pos, G6, BP) && On(pos, F7, BP)) positional -= 75;
-  }
-  positional += 4 * PopCount(bb[WB] & wOutpost) + 8 * PopCount(bb[WB] & wHole);
-  for (Bitboard b = bb[BB]; b;) {
-    int s = PopSquare(b);
-    positional -= PST_BISHOP.v[FLIP[s]] + 3 * DiagonalMobility(pos, s);
-    kingSafety[WHITE] += 3 * DISTANCE[s][wk] - 21;
-    if ((s == A2 || s == B1) && On(pos, B3, WP) && On(pos, C2, WP)) positional += 75;
-    if ((s == H2 || s == G1) && On(pos, G3, WP) && On(pos, F2, WP)) positional += 75;
-  }
-  positional -= 4 * PopCount(bb[BB] & bOutpost) + 8 * PopCount(bb[BB] & bHole);
-
-  // Rooks.
-  for (Bitboard b = bb[WR]; b;) {
-    int s = PopSquare(b);
-    if (Row(s) == 1 && Row(bk) <= 1) positional += 20;
-    int k = Col(s) + 1;
-    if (wRear[k] == 0) {
-      positional += bRear[k] == 7 ? 15 : 10;
-      kingSafety[BLACK] += 5 * abs(Col(s) - Col(bk)) - 35;
-    }
-    positional += RookMobility(pos, s, WR);
-  }
-  for (Bitboard b = bb[BR]; b;) {
-    int s = PopSquare(b);
-    if (Row(s) == 6 && Row(wk) >= 6) positional -= 20;
-    int k = Col(s) + 1;
-    if (bRear[k] == 7) {
-      positional -= wRear[k] == 0 ? 15 : 10;
-      kingSafety[WHITE] += 5 * abs(Col(s) - Col(wk)) - 35;
-    }
-    positional -= RookMobility(pos, s, BR);
-  }
-
-  // Queens: early in the game, only whether the queen is still at home.
-  if (pos->ply >= 16 || (castling & (CASTLED_WK | CASTLED_WQ))) {
-    for (Bitboard b = bb[WQ]; b;) {
-      int s = PopSquare(b);
-      if (Row(s) == 1 && Row(bk) <= 1) positional += 5;
-      kingSafety[BLACK] += 5 * DISTANCE[s][bk] - 35;
-    }
-  } else if (cnt[WQ] > 0 && !On(pos, D1, WQ)) {
-    positional -= 10;
-  }
-  if (pos->ply >= 16 || (castling & (CASTLED_BK | CASTLED_BQ))) {
-    for (Bitboard b = bb[BQ]; b;) {
-      int s = PopSquare(b);
-      if (Row(s) == 6 && Row(wk) >= 6) positional -= 5;
-      kingSafety[WHITE] += 5 * DISTANCE[s][wk] - 35;
-    }
-  } else if (cnt[BQ] > 0 && !On(pos, D8, BQ)) {
-    positional += 10;
-  }
-
-  // King safety counts in proportion to the attacker's remaining force.
-  int score = m0 + pawnSum + passedSum + positional +
-              (pieceUnits[BLACK] * kingSafety[WHITE] - pieceUnits[WHITE] * kingSafety[BLACK]) / 32;
-
-  // A lone minor piece cannot win.
-  if (cnt[WP] == 0 && (mw == 400 || mw == 415) && score > 0) score = 0;
-  if (cnt[BP] == 0 && (mb == 400 || mb == 415) && score < 0) score = 0;
-
+  if (score > 0 && HasLoneMinor<WHITE>(pos)) score = 0;
+  if (score < 0 && HasLoneMinor<BLACK>(pos)) score = 0;
   return pos->side == WHITE ? score : -score;
 }

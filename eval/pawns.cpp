@@ -14,58 +14,71 @@ const int PST_PAWN[64] = {
   0, 0, 0, 0, 0, 0, 0, 0,
 };
 
-static inline Bitboard Widen(Bitboard b) { return b | ShiftEast(b) | ShiftWest(b); }
+namespace {
+
+inline Bitboard Widen(Bitboard b) { return b | ShiftEast(b) | ShiftWest(b); }
+
+template <int C> inline Bitboard Forward(Bitboard b) { return C == WHITE ? ShiftNorth(b) : ShiftSouth(b); }
+
+// The squares strictly in front of the pawns of colour C, on their files.
+template <int C> inline Bitboard FrontSpan(Bitboard b) {
+  b = Forward<C>(b);
+  if (C == WHITE) {
+    b |= b << 8;
+    b |= b << 16;
+    b |= b << 32;
+  } else {
+    b |= b >> 8;
+    b |= b >> 16;
+    b |= b >> 32;
+  }
+  return b;
+}
+
+constexpr int DOUBLED_PAWN = -12;  // paid by every pawn with an own pawn in front
+constexpr int WEAK_PAWN = -5;
+
+// One colour's share of the entry; the score is returned from its side.
+template <int C> int PawnsOf(Bitboard own, Bitboard enemy, PawnEntry* e) {
+  constexpr int T = C ^ 1;
+  int score = 0;
+  int* rear = e->rearRow[C];
+  for (int k = 0; k < 10; k++) rear[k] = C == WHITE ? 0 : 7;
+  for (Bitboard b = own; b;) {
+    const int s = PopSquare(b);
+    score += PST_PAWN[C == WHITE ? s : s ^ 56];
+    int& r = rear[Col(s) + 1];
+    if (C == WHITE ? Row(s) > r : Row(s) < r) r = Row(s);
+  }
+  const Bitboard ahead = Forward<C>(own);
+  const Bitboard front = FrontSpan<C>(own);
+  e->pawnAttacks[C] = ShiftEast(ahead) | ShiftWest(ahead);
+  e->neverAttacked[C] = ~(ShiftEast(front) | ShiftWest(front));
+  // No enemy pawn ahead on the pawn's own or a neighbouring file.
+  e->passed |= own & ~Widen(FrontSpan<T>(enemy));
+  // The pawns with an own pawn in front: all but the foremost of each file.
+  score += DOUBLED_PAWN * PopCount(own & FrontSpan<T>(own));
+  // No own pawn beside or diagonally behind.
+  const Bitboard beside = ShiftEast(own) | ShiftWest(own);
+  e->weak[C] = own & ~(beside | Forward<C>(beside));
+  score += WEAK_PAWN * PopCount(e->weak[C]);
+  return score;
+}
+
+}  // namespace
 
 void EvaluatePawns(const Position* pos, PawnEntry* e) {
   const Bitboard wp = pos->bitboards[WP], bp = pos->bitboards[BP];
   e->key = (uint32_t)(pos->hash >> 32);
   e->passed = 0;
-  e->weak[WHITE] = e->weak[BLACK] = 0;
-  e->neverAttacked[WHITE] = e->neverAttacked[BLACK] = ~0ULL;
-  for (int k = 0; k < 10; k++) {
-    e->rearRow[WHITE][k] = 0;
-    e->rearRow[BLACK][k] = 7;
-  }
-  e->pawnAttacks[WHITE] = ShiftEast(ShiftNorth(wp)) | ShiftWest(ShiftNorth(wp));
-  e->pawnAttacks[BLACK] = ShiftEast(ShiftSouth(bp)) | ShiftWest(ShiftSouth(bp));
-  int score = 0;
-
-  for (Bitboard b = wp; b;) {
-    int s = PopSquare(b);
-    score += PST_PAWN[s];
-    int& rear = e->rearRow[WHITE][Col(s) + 1];
-    if (Row(s) > rear) rear = Row(s);
-    if (!(Widen(BB_NORTH[s]) & bp)) e->passed |= BB_SINGLE[s];
-    // Only the rear pawn of a doubled pair pays.
-    if (BB_NORTH[s] & wp) score -= 12;
-    Bitboard side = ShiftEast(BB_SINGLE[s]) | ShiftWest(BB_SINGLE[s]);
-    if (!((side | ShiftSouth(side)) & wp)) {
-      score -= 5;
-      e->weak[WHITE] |= BB_SINGLE[s];
-    }
-    e->neverAttacked[WHITE] &= ~(ShiftEast(BB_NORTH[s]) | ShiftWest(BB_NORTH[s]));
-  }
-
-  for (Bitboard b = bp; b;) {
-    int s = PopSquare(b);
-    score -= PST_PAWN[FLIP[s]];
-    int& rear = e->rearRow[BLACK][Col(s) + 1];
-    if (Row(s) < rear) rear = Row(s);
-    if (!(Widen(BB_SOUTH[s]) & wp)) e->passed |= BB_SINGLE[s];
-    if (BB_SOUTH[s] & bp) score += 12;
-    Bitboard side = ShiftEast(BB_SINGLE[s]) | ShiftWest(BB_SINGLE[s]);
-    if (!((side | ShiftNorth(side)) & bp)) {
-      score += 5;
-      e->weak[BLACK] |= BB_SINGLE[s];
-    }
-    e->neverAttacked[BLACK] &= ~(ShiftEast(BB_SOUTH[s]) | ShiftWest(BB_SOUTH[s]));
-  }
-  e->score = score;
+  const int white = PawnsOf<WHITE>(wp, bp, e);
+  const int black = PawnsOf<BLACK>(bp, wp, e);
+  e->score = white - black;
 }
 
-PawnEntry* ProbePawns(const Position* pos) {
-  uint32_t key = (uint32_t)(pos->hash >> 32);
-  PawnEntry* e = &pawnTable[key % (uint32_t)pawnEntries];
-  if (e->key != key) EvaluatePawns(pos, e);
-  return e;
+PawnIndexer pawnIndexer = {0, 0};
+
+void SetPawnDivisor(uint32_t divisor) {
+  pawnIndexer.divisor = divisor;
+  pawnIndexer.reciprocal = divisor ? ~0ULL / divisor + 1 : 0;
 }

@@ -17,10 +17,35 @@ struct PawnEntry {
 
 // The table's memory belongs to the hash sizing code (search/tt).
 extern PawnEntry* pawnTable;
+extern int32_t pawnEntries;
 
 extern const int PST_PAWN[64];
 
 // Fills entry from the pawns of pos alone.
 void EvaluatePawns(const Position* pos, PawnEntry* entry);
-// The entry of pos, refilled when it holds another structure.
-PawnEntry* ProbePawns(const Position* pos);
+
+// The remainder of a key by the entry count without a division: a multiply
+// by a 64-bit reciprocal, exact for every 32-bit key and count. The
+// reciprocal is renewed when the table has been resized.
+struct PawnIndexer {
+  uint32_t divisor;
+  uint64_t reciprocal;
+};
+extern PawnIndexer pawnIndexer;
+void SetPawnDivisor(uint32_t divisor);
+
+inline uint32_t PawnIndex(uint32_t key) {
+  const uint32_t d = (uint32_t)pawnEntries;
+  if (pawnIndexer.divisor != d) SetPawnDivisor(d);
+  // The high half of the 128-bit product (reciprocal * key mod 2^64) * d.
+  const uint64_t low = pawnIndexer.reciprocal * key;
+  return (uint32_t)(((low >> 32) * d + (((low & 0xFFFFFFFFULL) * d) >> 32)) >> 32);
+}
+
+// The entry of a position with this pawn key, refilled when it holds
+// another structure.
+inline PawnEntry* ProbePawns(const Position* pos, uint32_t key) {
+  PawnEntry* e = &pawnTable[PawnIndex(key)];
+  if (e->key != key) EvaluatePawns(pos, e);
+  return e;
+}

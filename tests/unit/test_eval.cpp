@@ -10,6 +10,7 @@
 #include "board/position.h"
 #include "eval/eval.h"
 #include "eval/mirrortest.h"
+#include "eval/mobility.h"
 #include "eval/pawns.h"
 #include "frontend/state.h"
 #include "search/tt.h"
@@ -283,6 +284,67 @@ TEST_F(EvalTest, PositionsTheTablesDoNotForesee) {
       }
     }
   }
+}
+
+// The pawn-table index without a division equals the remainder, for table
+// sizes big and small and keys at the edges.
+TEST(PawnIndex, EqualsRemainder) {
+  const int32_t saved = pawnEntries;
+  const int32_t counts[] = {1, 2, 3, 312, 1024, 9986, 65537, 1000003, 2147483647};
+  uint64_t x = 0x2545F4914F6CDD1DULL;
+  for (int32_t n : counts) {
+    pawnEntries = n;
+    for (uint32_t key : {0u, 1u, (uint32_t)n - 1, (uint32_t)n, 0xFFFFFFFFu, 0x80000000u})
+      EXPECT_EQ(PawnIndex(key), key % (uint32_t)n) << key << " % " << n;
+    for (int i = 0; i < 100000; i++) {
+      x ^= x << 13;
+      x ^= x >> 7;
+      x ^= x << 17;
+      const uint32_t key = (uint32_t)(x >> 32);
+      ASSERT_EQ(PawnIndex(key), key % (uint32_t)n) << key << " % " << n;
+    }
+  }
+  pawnEntries = saved;
+}
+
+// The line tables against a plain walk, over sparse and dense occupancies
+// (the slider's own square occupied or not).
+TEST(Mobility, TablesAgreeWithWalks) {
+  auto walk = [](int s, int dir, Bitboard occupied) {
+    int n = 0;
+    for (int t = NEXT_SQUARE[dir][s]; t != 64; t = NEXT_SQUARE[dir][t]) {
+      n++;
+      if (occupied & BB_SINGLE[t]) break;
+    }
+    return n;
+  };
+  uint64_t x = 0x9E3779B97F4A7C15ULL;
+  auto next = [&x] {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x;
+  };
+  for (int i = 0; i < 2000; i++) {
+    Bitboard occupied = i == 0 ? 0 : i == 1 ? ~0ULL : i % 3 == 0 ? next() & next() : next() | next();
+    for (int s = 0; s < 64; s++) {
+      ASSERT_EQ(DiagonalMobility(s, occupied), walk(s, DIR_NORTH_EAST, occupied) +
+                                                   walk(s, DIR_NORTH_WEST, occupied) +
+                                                   walk(s, DIR_SOUTH_WEST, occupied) +
+                                                   walk(s, DIR_SOUTH_EAST, occupied))
+          << s << " " << occupied;
+      ASSERT_EQ(RankMobility(s, occupied), walk(s, DIR_EAST, occupied) + walk(s, DIR_WEST, occupied))
+          << s << " " << occupied;
+      ASSERT_EQ(FileMobility(s, occupied), walk(s, DIR_NORTH, occupied) + walk(s, DIR_SOUTH, occupied))
+          << s << " " << occupied;
+    }
+  }
+  // Empty board: a bishop on d4 sees 13 squares, a rook 7 along each line.
+  EXPECT_EQ(DiagonalMobility(D4, 0), 13);
+  EXPECT_EQ(RankMobility(A1, 0) + FileMobility(A1, 0), 14);
+  // Start position: the a1 rook sees a2 and b1 only.
+  EXPECT_EQ(RankMobility(A1, 0xFFFF00000000FFFFULL), 1);
+  EXPECT_EQ(FileMobility(A1, 0xFFFF00000000FFFFULL), 1);
 }
 
 }  // namespace
