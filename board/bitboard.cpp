@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "board/sliders.h"
+
 // The square one step from s in direction d, 64 off the board.
 const uint8_t NEXT_SQUARE[16][64] = {
   // east
@@ -204,6 +206,7 @@ Bitboard BB_BISHOP_ATTACKS[64];
 Bitboard BB_ROOK_ATTACKS[64];
 Bitboard BB_QUEEN_ATTACKS[64];
 Bitboard BB_BETWEEN[64][64];
+Bitboard BB_RAY[8][64];
 int DISTANCE[64][64];
 Bitboard BB_PAWN_SQUARE[2][64];
 
@@ -216,6 +219,7 @@ static void WalkRay(int s, int d, Bitboard& attacks) {
     between |= BB_SINGLE[t];
     attacks |= BB_SINGLE[t];
   }
+  BB_RAY[d][s] = between;
 }
 
 static int Abs(int x) { return x < 0 ? -x : x; }
@@ -273,4 +277,5 @@ void InitBitboards() {
     }
     BB_PAWN_SQUARE[BLACK][s] = z;
   }
+  InitSliderTables();
 }

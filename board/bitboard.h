@@ -3,6 +3,7 @@
 // InitBitboards fills the computed tables once at start-up.
 #pragma once
 #include "board/types.h"
+#include "board/sliders.h"
 
 // Direction indices into NEXT_SQUARE: the eight steps counter-clockwise from
 // east, then the eight knight jumps likewise.
@@ -25,6 +26,8 @@ extern Bitboard BB_BISHOP_ATTACKS[64];
 extern Bitboard BB_ROOK_ATTACKS[64];
 extern Bitboard BB_QUEEN_ATTACKS[64];
 extern Bitboard BB_BETWEEN[64][64];
+// The squares from s (excluded) to the edge in each of the eight step directions.
+extern Bitboard BB_RAY[8][64];
 extern int DISTANCE[64][64];
 extern Bitboard BB_PAWN_SQUARE[2][64];
 

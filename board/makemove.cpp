@@ -40,7 +40,7 @@ void RemovePiece(Position* pos, int f) {
 
 // Moves piece p from f to the empty square t: RemovePiece and PutPiece in one
 // pass, since every field they touch toggles.
-static inline void ShiftPiece(Position* pos, int f, int t, int p) {
+static inline void ShiftPiece(Position* pos, unsigned f, unsigned t, unsigned p) {
   assert(pos->board[f] == p);
   assert(pos->board[t] == NOPIECE);
   const Bitboard ft = BB_SINGLE[f] | BB_SINGLE[t];
@@ -52,6 +52,45 @@ static inline void ShiftPiece(Position* pos, int f, int t, int p) {
   pos->hash ^= HASH_KEY[f][p] ^ HASH_KEY[t][p];
 }
 
+// Moves piece p from f to t, taking the piece x standing there: RemovePiece(t)
+// and the shift in one pass.
+static inline void TakePiece(Position* pos, unsigned f, unsigned t, unsigned p, unsigned x) {
+  assert(pos->board[f] == p);
+  assert(pos->board[t] == x);
+  const Bitboard bf = BB_SINGLE[f], bt = BB_SINGLE[t];
+  pos->board[f] = NOPIECE;
+  pos->board[t] = (uint8_t)p;
+  pos->bitboards[p] ^= bf | bt;
+  pos->bitboards[x] ^= bt;
+  pos->bitboards[NOPIECE] ^= bf;
+  pos->bitboards[14 + Color(p)] ^= bf | bt;
+  pos->bitboards[14 + Color(x)] ^= bt;
+  pos->hash ^= HASH_KEY[f][p] ^ HASH_KEY[t][p] ^ HASH_KEY[t][x];
+}
+
+// The two above backwards, for UnmakeMove, which restores the key from the
+// history entry instead of toggling it.
+static inline void ShiftBack(Position* pos, unsigned f, unsigned t, unsigned p) {
+  const Bitboard ft = BB_SINGLE[f] | BB_SINGLE[t];
+  pos->board[f] = NOPIECE;
+  pos->board[t] = (uint8_t)p;
+  pos->bitboards[p] ^= ft;
+  pos->bitboards[NOPIECE] ^= ft;
+  pos->bitboards[14 + Color(p)] ^= ft;
+}
+
+// Piece p goes back from f to t and the taken piece x reappears on f.
+static inline void UntakePiece(Position* pos, unsigned f, unsigned t, unsigned p, unsigned x) {
+  const Bitboard bf = BB_SINGLE[f], bt = BB_SINGLE[t];
+  pos->board[f] = (uint8_t)x;
+  pos->board[t] = (uint8_t)p;
+  pos->bitboards[p] ^= bf | bt;
+  pos->bitboards[x] ^= bf;
+  pos->bitboards[NOPIECE] ^= bt;
+  pos->bitboards[14 + Color(p)] ^= bf | bt;
+  pos->bitboards[14 + Color(x)] ^= bf;
+}
+
 // Pawn move of colour c (pawn code pc); dir is the forward step.
 static inline void MovePawn(Position* pos, int from, int to, int pc, int captured,
                             int promotion, int c, int dir) {
@@ -59,60 +98,56 @@ static inline void MovePawn(Position* pos, int from, int to, int pc, int capture
   if (to == pos->ep) {
     RemovePiece(pos, to - dir);
     ShiftPiece(pos, from, to, pc);
-  } else {
+  } else if (promotion) {
     if (captured) RemovePiece(pos, to);
-    if (promotion) {
-      RemovePiece(pos, from);
-      PutPiece(pos, to, promotion);
-      pos->material[c] += VALUE[promotion] - VALUE[pc];
-      pos->count[promotion] += 1;
-      pos->count[pc] -= 1;
-    } else {
-      ShiftPiece(pos, from, to, pc);
-    }
+    RemovePiece(pos, from);
+    PutPiece(pos, to, promotion);
+    pos->material[c] += VALUE[promotion] - VALUE[pc];
+    pos->count[promotion] += 1;
+    pos->count[pc] -= 1;
+  } else if (captured) {
+    TakePiece(pos, from, to, pc, captured);
+  } else {
+    ShiftPiece(pos, from, to, pc);
   }
   pos->ep = (to - from == 2 * dir) ? (uint8_t)(from + dir) : 64;
 }
 
-// King move of colour c from its home square; returns true when a castling
-// passes over an attacked square. Tested after the rook has moved and before
-// the king lands, so the king's own square does not shield anything.
-static inline bool MoveKing(Position* pos, int from, int to, int captured, int c) {
+// Castling of colour c from its home square: the king is lifted, the rook
+// moved, then the squares tested, and the king put down last, so that the
+// king's own square shields nothing. Returns true when a square is attacked.
+static bool Castle(Position* pos, int home, int to, int c) {
   const int kc = c == WHITE ? WK : BK;
   const int rc = c == WHITE ? WR : BR;
-  const int home = c == WHITE ? E1 : E8;
   const int enemy = 1 - c;
-  bool illegal = false;
-  pos->fifty += 1;
-  pos->ep = 64;
-  if (captured) {
-    pos->fifty = 0;
-    RemovePiece(pos, to);
-  } else if (from == home && (to == home + 2 || to == home - 2)) {
-    RemovePiece(pos, from);
-    if (to == home + 2) {
-      RemovePiece(pos, home + 3);
-      PutPiece(pos, home + 1, rc);
-      pos->castling |= c == WHITE ? CASTLED_WK : CASTLED_BK;
-      illegal = IsAttacked(pos, home, enemy) || IsAttacked(pos, home + 1, enemy) ||
-                IsAttacked(pos, home + 2, enemy);
-    } else {
-      RemovePiece(pos, home - 4);
-      PutPiece(pos, home - 1, rc);
-      pos->castling |= c == WHITE ? CASTLED_WQ : CASTLED_BQ;
-      illegal = IsAttacked(pos, home, enemy) || IsAttacked(pos, home - 1, enemy) ||
-                IsAttacked(pos, home - 2, enemy);
-    }
-    PutPiece(pos, to, kc);
-    pos->king[c] = (uint8_t)to;
-    return illegal;
+  bool illegal;
+  RemovePiece(pos, home);
+  if (to == home + 2) {
+    RemovePiece(pos, home + 3);
+    PutPiece(pos, home + 1, rc);
+    pos->castling |= c == WHITE ? CASTLED_WK : CASTLED_BK;
+    illegal = IsAttacked(pos, home, enemy) || IsAttacked(pos, home + 1, enemy) ||
+              IsAttacked(pos, home + 2, enemy);
+  } else {
+    RemovePiece(pos, home - 4);
+    PutPiece(pos, home - 1, rc);
+    pos->castling |= c == WHITE ? CASTLED_WQ : CASTLED_BQ;
+    illegal = IsAttacked(pos, home, enemy) || IsAttacked(pos, home - 1, enemy) ||
+              IsAttacked(pos, home - 2, enemy);
   }
-  ShiftPiece(pos, from, to, kc);
-  pos->king[c] = (uint8_t)to;
-  return false;
+  PutPiece(pos, to, kc);
+  return illegal;
 }
 
-int MakeMove(Position* pos, Move m) {
+// A king's move of two squares from its home square, the only castling form.
+static inline bool IsCastling(int from, int to, int captured, int c) {
+  const int home = c == WHITE ? E1 : E8;
+  return from == home && (to == home + 2 || to == home - 2) && !captured;
+}
+
+// Every kind of move; MakeMove hands it the king moves, promotions and en
+// passant.
+static int __attribute__((noinline)) MakeAnyMove(Position* pos, Move m) {
   const int from = MoveFrom(m), to = MoveTo(m), piece = MovePiece(m);
   const int captured = MoveCaptured(m), promotion = MovePromotion(m);
   const int c = Color(piece);
@@ -134,40 +169,114 @@ int MakeMove(Position* pos, Move m) {
   }
 
   bool illegal = false;
-  switch (piece) {
-    case WP: MovePawn(pos, from, to, WP, captured, promotion, WHITE, -8); break;
-    case BP: MovePawn(pos, from, to, BP, captured, promotion, BLACK, 8); break;
-    case WK:
-    case BK: illegal = MoveKing(pos, from, to, captured, c); break;
-    case WN: case BN: case WB: case BB: case WR: case BR: case WQ: case BQ:
+  if (piece >= WN && piece <= BK) {
+    // Pieces and kings, the common case.
+    pos->ep = 64;
+    if (captured) {
+      pos->fifty = 0;
+      TakePiece(pos, from, to, piece, captured);
+    } else {
       pos->fifty += 1;
-      pos->ep = 64;
-      if (captured) {
-        pos->fifty = 0;
-        RemovePiece(pos, to);
-      }
-      ShiftPiece(pos, from, to, piece);
-      break;
-    default:
-      assert(0);
+      if (Kind(piece) == KING && IsCastling(from, to, captured, c))
+        illegal = Castle(pos, from, to, c);
+      else
+        ShiftPiece(pos, from, to, piece);
+    }
+    if (Kind(piece) == KING) pos->king[c] = (uint8_t)to;
+  } else if (piece == WP) {
+    MovePawn(pos, from, to, WP, captured, promotion, WHITE, -8);
+  } else if (piece == BP) {
+    MovePawn(pos, from, to, BP, captured, promotion, BLACK, 8);
+  } else {
+    assert(0);
   }
 
   pos->ply += 1;
   pos->castling &= CASTLE_MASK[from] & CASTLE_MASK[to];
-  pos->side = (uint8_t)(1 - pos->side);
-  pos->opp = (uint8_t)(1 - pos->opp);
+  pos->side ^= 1;
+  pos->opp ^= 1;
   pos->hash ^= SIDE_KEY;
 
-  if (illegal || IsAttacked(pos, pos->king[c], 1 - c)) {
+  const unsigned k = pos->king[c];
+  if (illegal || (c == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k))) {
     UnmakeMove(pos);
     return 0;
   }
-  assert(PositionOk(pos));
   return 1;
 }
 
-void UnmakeMove(Position* pos) {
-  if (pos->undo_count == 0) return;
+// A move that touches only its two squares: no castling, promotion or en
+// passant. Pawn moves reset the fifty-move count and may leave an en-passant
+// square; piece moves do neither.
+template <bool PAWN_MOVE>
+static inline int MakePlainMove(Position* pos, Move m) {
+  const unsigned from = MoveFrom(m), to = MoveTo(m), piece = MovePiece(m);
+  const unsigned captured = MoveCaptured(m);
+  const unsigned c = Color(piece);
+
+  UndoEntry& u = pos->undo[pos->undo_count++];
+  u.castling = pos->castling;
+  u.ep = pos->ep;
+  u.fifty = pos->fifty;
+  u.hash = pos->hash;
+  u.move = m;
+  pos->last_move = m;
+
+  assert(c == pos->side);
+
+  if (captured) {
+    pos->material[1 - c] -= VALUE[captured];
+    pos->count[captured] -= 1;
+    TakePiece(pos, from, to, piece, captured);
+  } else {
+    ShiftPiece(pos, from, to, piece);
+  }
+  if (PAWN_MOVE) {
+    pos->fifty = 0;
+    // A double step leaves the square it passed over.
+    pos->ep = (to == from + 16 || from == to + 16) ? (uint8_t)((from + to) / 2) : 64;
+  } else {
+    pos->fifty = captured ? 0 : pos->fifty + 1;
+    pos->ep = 64;
+  }
+
+  pos->ply += 1;
+  pos->castling &= CASTLE_MASK[from] & CASTLE_MASK[to];
+  pos->side ^= 1;
+  pos->opp ^= 1;
+  pos->hash ^= SIDE_KEY;
+
+  const unsigned k = pos->king[c];
+  if (c == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k)) {
+    UnmakeMove(pos);
+    return 0;
+  }
+  return 1;
+}
+
+static int __attribute__((noinline)) MakePawnMove(Position* pos, Move m) {
+  return MakePlainMove<true>(pos, m);
+}
+
+// Knight to queen moves, most of all moves, take the short way inline, plain
+// pawn moves one of their own; each needs few registers. King moves,
+// promotions and en passant go through MakeAnyMove.
+int MakeMove(Position* pos, Move m) {
+  const unsigned piece = MovePiece(m);
+  int legal;
+  if (piece >= WN && piece <= BQ)
+    legal = MakePlainMove<false>(pos, m);
+  else if ((piece == WP || piece == BP) && !MovePromotion(m) && MoveTo(m) != pos->ep)
+    legal = MakePawnMove(pos, m);
+  else
+    legal = MakeAnyMove(pos, m);
+  assert(PositionOk(pos));
+  return legal;
+}
+
+// Every piece update below is the exact inverse of the one in MakeMove, so
+// the key comes back as it was; it is taken from the entry, which is cheaper.
+static void __attribute__((noinline)) UnmakeAnyMove(Position* pos) {
   const UndoEntry& e = pos->undo[--pos->undo_count];
   const Move m = e.move;
   const int from = MoveFrom(m), to = MoveTo(m), piece = MovePiece(m);
@@ -176,72 +285,98 @@ void UnmakeMove(Position* pos) {
   pos->ep = e.ep;
   pos->castling = e.castling;
   pos->fifty = e.fifty;
+  pos->hash = e.hash;
   pos->ply -= 1;
-  pos->side = (uint8_t)(1 - pos->side);
-  pos->opp = (uint8_t)(1 - pos->opp);
-  pos->hash ^= SIDE_KEY;
+  pos->side ^= 1;
+  pos->opp ^= 1;
+  const int c = pos->side;
 
   if (captured) {
-    pos->material[pos->opp] += VALUE[captured];
+    pos->material[1 - c] += VALUE[captured];
     pos->count[captured] += 1;
   }
-  if (promotion) {
-    pos->material[pos->side] -= VALUE[promotion] - VALUE[piece];
-    pos->count[promotion] -= 1;
-    pos->count[piece] += 1;
-  }
 
+  // Knights to queens, the common case.
+  if (piece >= WN && piece <= BQ) {
+    if (captured) UntakePiece(pos, to, from, piece, captured);
+    else ShiftBack(pos, to, from, piece);
+    return;
+  }
   switch (piece) {
     case WK:
-    case BK: {
-      const int c = Color(piece);
-      const int home = c == WHITE ? E1 : E8;
-      const int rc = c == WHITE ? WR : BR;
+    case BK:
       pos->king[c] = (uint8_t)from;
-      if (from == home && to == home + 2 && !captured) {
-        RemovePiece(pos, home + 2);
-        RemovePiece(pos, home + 1);
-        PutPiece(pos, home, piece);
-        PutPiece(pos, home + 3, rc);
-        assert(PositionOk(pos));
-        return;
-      }
-      if (from == home && to == home - 2 && !captured) {
-        RemovePiece(pos, home - 2);
-        RemovePiece(pos, home - 1);
-        PutPiece(pos, home, piece);
-        PutPiece(pos, home - 4, rc);
-        assert(PositionOk(pos));
+      if (IsCastling(from, to, captured, c)) {
+        const int rc = c == WHITE ? WR : BR;
+        if (to == from + 2) ShiftBack(pos, from + 1, from + 3, rc);
+        else ShiftBack(pos, from - 1, from - 4, rc);
+        ShiftBack(pos, to, from, piece);
         return;
       }
       break;
-    }
     case WP:
-      if (to == pos->ep) {
-        RemovePiece(pos, to);
-        PutPiece(pos, from, WP);
-        PutPiece(pos, to + 8, BP);
-        assert(PositionOk(pos));
-        return;
-      }
-      break;
     case BP:
+      if (promotion) {
+        pos->material[c] -= VALUE[promotion] - VALUE[piece];
+        pos->count[promotion] -= 1;
+        pos->count[piece] += 1;
+        // The promoted piece leaves; the pawn and any taken piece come back.
+        const Bitboard bf = BB_SINGLE[from], bt = BB_SINGLE[to];
+        pos->board[from] = (uint8_t)piece;
+        pos->board[to] = (uint8_t)captured;
+        pos->bitboards[promotion] ^= bt;
+        pos->bitboards[piece] ^= bf;
+        pos->bitboards[14 + c] ^= bf | bt;
+        pos->bitboards[NOPIECE] ^= bf;
+        pos->bitboards[captured] ^= bt;  // the empty set when nothing was taken
+        if (captured) pos->bitboards[14 + (1 - c)] ^= bt;
+        return;
+      }
       if (to == pos->ep) {
-        RemovePiece(pos, to);
-        PutPiece(pos, from, BP);
-        PutPiece(pos, to - 8, WP);
-        assert(PositionOk(pos));
+        const int victim = piece == WP ? to + 8 : to - 8;
+        ShiftBack(pos, to, from, piece);
+        pos->board[victim] = (uint8_t)captured;
+        pos->bitboards[captured] ^= BB_SINGLE[victim];
+        pos->bitboards[NOPIECE] ^= BB_SINGLE[victim];
+        pos->bitboards[14 + (1 - c)] ^= BB_SINGLE[victim];
         return;
       }
       break;
   }
-  if (promotion) {
-    RemovePiece(pos, to);
-    PutPiece(pos, from, piece);
-  } else {
-    ShiftPiece(pos, to, from, piece);
+  if (captured) UntakePiece(pos, to, from, piece, captured);
+  else ShiftBack(pos, to, from, piece);
+}
+
+// The short way for the moves that touch only their two squares.
+void UnmakeMove(Position* pos) {
+  if (pos->undo_count == 0) return;
+  const UndoEntry& e = pos->undo[pos->undo_count - 1];
+  const Move m = e.move;
+  const unsigned piece = MovePiece(m), to = MoveTo(m);
+  if (piece > BQ || (piece < WN && (MovePromotion(m) || to == e.ep))) {
+    UnmakeAnyMove(pos);
+    assert(PositionOk(pos));
+    return;
   }
-  if (captured) PutPiece(pos, to, captured);
+  pos->undo_count -= 1;
+  const unsigned from = MoveFrom(m), captured = MoveCaptured(m);
+  const unsigned c = Color(piece);
+
+  pos->ep = e.ep;
+  pos->castling = e.castling;
+  pos->fifty = e.fifty;
+  pos->hash = e.hash;
+  pos->ply -= 1;
+  pos->side ^= 1;
+  pos->opp ^= 1;
+
+  if (captured) {
+    pos->material[1 - c] += VALUE[captured];
+    pos->count[captured] += 1;
+    UntakePiece(pos, to, from, piece, captured);
+  } else {
+    ShiftBack(pos, to, from, piece);
+  }
   assert(PositionOk(pos));
 }
 

@@ -60,14 +60,11 @@ inline int MovePromotion(Move m) { return m & 15; }
 inline bool IsTactical(Move m) { return (m & 0xFF) != 0; }
 
 // Square s is bit 63 - s: A8 is the top bit, H1 bit 0.
-extern const int SCAN_TABLE[64];
 
 // Square of the lowest set bit (the highest-numbered square), 64 when empty.
+// The builtin is a plain bit scan on every x86-64.
 inline int FirstSquare(Bitboard b) {
-  if (b == 0) return 64;
-  Bitboard m = b ^ (b - 1);
-  uint32_t f = (uint32_t)m ^ (uint32_t)(m >> 32);
-  return SCAN_TABLE[(uint32_t)(f * 0x78291ACFu) >> 26];
+  return b ? 63 ^ __builtin_ctzll(b) : 64;
 }
 
 // Sets are walked from the highest square number down: H1, G1, ..., A8.
@@ -77,18 +74,21 @@ inline int PopSquare(Bitboard& b) {
   return sq;
 }
 
+// Square of the highest set bit (the lowest-numbered square); b not empty.
+inline int LastSquare(Bitboard b) { return __builtin_clzll(b); }
+
+// The builtin is one instruction only where the machine has it; elsewhere it
+// is a library call, slower than the folding below.
 inline int PopCount(Bitboard b) {
-  if (b == 0) return 0;
-  uint32_t lo = (uint32_t)b, hi = (uint32_t)(b >> 32);
-  lo = (lo & 0x55555555u) + ((lo >> 1) & 0x55555555u);
-  lo = (lo & 0x33333333u) + ((lo & 0xCCCCCCCCu) >> 2);
-  hi = (hi & 0x55555555u) + ((hi >> 1) & 0x55555555u);
-  hi = (hi & 0x33333333u) + ((hi & 0xCCCCCCCCu) >> 2);
-  uint32_t y = lo + hi;
-  y = (y & 0x0F0F0F0Fu) + ((y & 0xF0F0F0F0u) >> 4);
-  y = y + ((y & 0xFF00FF00u) >> 8);
-  y = y + ((y & 0xFFFF0000u) >> 16);
-  return (int)(y & 0xFF);
+#ifdef __POPCNT__
+  return __builtin_popcountll(b);
+#else
+  if (b == 0) return 0;  // many of the sets counted are empty
+  b = b - ((b >> 1) & 0x5555555555555555ULL);
+  b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
+  b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return (int)((b * 0x0101010101010101ULL) >> 56);
+#endif
 }
 
 // One-step shifts of a whole set, without wrapping between files a and h.

@@ -13,15 +13,14 @@ const Bitboard FILE_A = 0x8080808080808080ULL;
 const Bitboard FILE_H = 0x0101010101010101ULL;
 
 struct Emitter {
-  MoveEntry* entries;
-  int n;
-  void Add(Move m) { entries[n++].move = m; }
+  MoveEntry* next;
+  void Add(Move m) { (next++)->move = m; }
 };
 
 // Emits one move per pawn in set, each to from + offset.
 inline void EmitPawns(Emitter& e, const Position* pos, Bitboard set, int offset, int pawn) {
   while (set) {
-    int to = PopSquare(set);
+    const unsigned to = PopSquare(set);
     e.Add(MakeMoveWord(to - offset, to, pawn, pos->board[to], 0));
   }
 }
@@ -30,7 +29,7 @@ inline void EmitPawns(Emitter& e, const Position* pos, Bitboard set, int offset,
 inline void EmitPromotions(Emitter& e, const Position* pos, Bitboard set, int offset, int pawn) {
   const int c = Color(pawn);
   while (set) {
-    int to = PopSquare(set);
+    const unsigned to = PopSquare(set);
     int from = to - offset, captured = pos->board[to];
     e.Add(MakeMoveWord(from, to, pawn, captured, WQ | c));
     e.Add(MakeMoveWord(from, to, pawn, captured, WR | c));
@@ -92,46 +91,61 @@ inline void PawnMoves(Emitter& e, const Position* pos, bool quiets) {
 // Jump targets (knight, king) not held by the own side.
 inline void EmitTargets(Emitter& e, const Position* pos, int from, int piece, Bitboard targets) {
   while (targets) {
-    int to = PopSquare(targets);
+    const unsigned to = PopSquare(targets);
     e.Add(MakeMoveWord(from, to, piece, pos->board[to], 0));
   }
 }
 
-// Slider walk along the given directions, stopping at the first piece.
-inline void WalkSlider(Emitter& e, const Position* pos, int from, int piece,
-                       const int* dirs, int ndirs) {
-  const int own = Color(piece);
-  for (int i = 0; i < ndirs; i++) {
-    const int d = dirs[i];
-    for (int to = NEXT_SQUARE[d][from]; to != 64; to = NEXT_SQUARE[d][to]) {
-      int target = pos->board[to];
-      if (target == NOPIECE) {
-        e.Add(MakeMoveWord(from, to, piece, 0, 0));
-        continue;
-      }
-      if (Color(target) != own) e.Add(MakeMoveWord(from, to, piece, target, 0));
-      break;
+// The targets of one ray, nearest square first; the last one is a capture
+// when an enemy piece ends the ray. Square numbers rise along the east and
+// southern rays, so there the nearest square is the top bit.
+template <int d>
+inline void EmitRay(Emitter& e, const Position* pos, Move base, int from, Bitboard targets) {
+  Bitboard ray = targets & BB_RAY[d][from];
+  while (ray) {
+    unsigned to;
+    if (d == DIR_EAST || d >= DIR_SOUTH_WEST) {
+      to = LastSquare(ray);
+      ray ^= BB_SINGLE[to];
+    } else {
+      to = PopSquare(ray);
     }
+    e.Add(base | (to << 12) | (pos->board[to] << 4));
   }
 }
 
-const int BISHOP_DIRS[4] = {DIR_NORTH_EAST, DIR_NORTH_WEST, DIR_SOUTH_WEST, DIR_SOUTH_EAST};
-const int ROOK_DIRS[4] = {DIR_EAST, DIR_NORTH, DIR_WEST, DIR_SOUTH};
-const int QUEEN_DIRS[8] = {DIR_EAST, DIR_NORTH, DIR_WEST, DIR_SOUTH,
-                           DIR_NORTH_EAST, DIR_NORTH_WEST, DIR_SOUTH_WEST, DIR_SOUTH_EAST};
+// Slider moves ray by ray in the walk's direction order, from one
+// attack-set lookup.
+inline void BishopMoves(Emitter& e, const Position* pos, int from, int piece, Bitboard targets) {
+  const Move base = MakeMoveWord(from, 0, piece, 0, 0);
+  EmitRay<DIR_NORTH_EAST>(e, pos, base, from, targets);
+  EmitRay<DIR_NORTH_WEST>(e, pos, base, from, targets);
+  EmitRay<DIR_SOUTH_WEST>(e, pos, base, from, targets);
+  EmitRay<DIR_SOUTH_EAST>(e, pos, base, from, targets);
+}
 
-// Slider captures from the empty-board ray set, kept when nothing is between.
-inline void SliderCaptures(Emitter& e, const Position* pos, int piece,
-                           const Bitboard* rays, Bitboard enemy) {
+inline void RookMoves(Emitter& e, const Position* pos, int from, int piece, Bitboard targets) {
+  const Move base = MakeMoveWord(from, 0, piece, 0, 0);
+  EmitRay<DIR_EAST>(e, pos, base, from, targets);
+  EmitRay<DIR_NORTH>(e, pos, base, from, targets);
+  EmitRay<DIR_WEST>(e, pos, base, from, targets);
+  EmitRay<DIR_SOUTH>(e, pos, base, from, targets);
+}
+
+// Slider captures: the attack set against the opponent's pieces, in scan order.
+inline void SliderCaptures(Emitter& e, const Position* pos, int piece, Bitboard enemy) {
   const Bitboard occupied = ~pos->bitboards[NOPIECE];
   Bitboard pieces = pos->bitboards[piece];
   while (pieces) {
     int from = PopSquare(pieces);
-    Bitboard targets = rays[from] & enemy;
+    Bitboard targets = enemy;
+    if (Kind(piece) == BISHOP) targets &= BishopAttacks(from, occupied);
+    else if (Kind(piece) == ROOK) targets &= RookAttacks(from, occupied);
+    else targets &= QueenAttacks(from, occupied);
+    const Move base = MakeMoveWord(from, 0, piece, 0, 0);
     while (targets) {
-      int to = PopSquare(targets);
-      if (!(BB_BETWEEN[from][to] & occupied))
-        e.Add(MakeMoveWord(from, to, piece, pos->board[to], 0));
+      const unsigned to = PopSquare(targets);
+      e.Add(base | (to << 12) | (pos->board[to] << 4));
     }
   }
 }
@@ -140,7 +154,7 @@ inline void SliderCaptures(Emitter& e, const Position* pos, int piece,
 
 void GenerateAll(const Position* pos, int list) {
   MoveList& ml = moveLists[list];
-  Emitter e{ml.entries, 0};
+  Emitter e{ml.entries};
   const int side = pos->side;
   const Bitboard* bb = pos->bitboards;
   const Bitboard notOwn = ~bb[14 + side];
@@ -152,12 +166,24 @@ void GenerateAll(const Position* pos, int list) {
     int from = PopSquare(set);
     EmitTargets(e, pos, from, WN | side, BB_KNIGHT_ATTACKS[from] & notOwn);
   }
+  const Bitboard occupied = ~bb[NOPIECE];
   set = bb[WB | side];
-  while (set) WalkSlider(e, pos, PopSquare(set), WB | side, BISHOP_DIRS, 4);
+  while (set) {
+    int from = PopSquare(set);
+    BishopMoves(e, pos, from, WB | side, BishopAttacks(from, occupied) & notOwn);
+  }
   set = bb[WR | side];
-  while (set) WalkSlider(e, pos, PopSquare(set), WR | side, ROOK_DIRS, 4);
+  while (set) {
+    int from = PopSquare(set);
+    RookMoves(e, pos, from, WR | side, RookAttacks(from, occupied) & notOwn);
+  }
   set = bb[WQ | side];
-  while (set) WalkSlider(e, pos, PopSquare(set), WQ | side, QUEEN_DIRS, 8);
+  while (set) {
+    int from = PopSquare(set);
+    // The queen walks the rook's rays first, then the bishop's.
+    RookMoves(e, pos, from, WQ | side, RookAttacks(from, occupied) & notOwn);
+    BishopMoves(e, pos, from, WQ | side, BishopAttacks(from, occupied) & notOwn);
+  }
   set = bb[WK | side];
   while (set) {
     int from = PopSquare(set);
@@ -176,12 +202,12 @@ void GenerateAll(const Position* pos, int list) {
     if ((pos->castling & CASTLE_BQ) && b[D8] == NOPIECE && b[C8] == NOPIECE && b[B8] == NOPIECE)
       e.Add(MakeMoveWord(E8, C8, BK, 0, 0));
   }
-  ml.moveCount = e.n;
+  ml.moveCount = (int32_t)(e.next - ml.entries);
 }
 
 void GenerateCaptures(const Position* pos, int list) {
   MoveList& ml = moveLists[list];
-  Emitter e{ml.entries, 0};
+  Emitter e{ml.entries};
   const int side = pos->side;
   const Bitboard* bb = pos->bitboards;
   const Bitboard enemy = bb[14 + (1 - side)];
@@ -193,13 +219,13 @@ void GenerateCaptures(const Position* pos, int list) {
     int from = PopSquare(set);
     EmitTargets(e, pos, from, WN | side, BB_KNIGHT_ATTACKS[from] & enemy);
   }
-  SliderCaptures(e, pos, WB | side, BB_BISHOP_ATTACKS, enemy);
-  SliderCaptures(e, pos, WR | side, BB_ROOK_ATTACKS, enemy);
-  SliderCaptures(e, pos, WQ | side, BB_QUEEN_ATTACKS, enemy);
+  SliderCaptures(e, pos, WB | side, enemy);
+  SliderCaptures(e, pos, WR | side, enemy);
+  SliderCaptures(e, pos, WQ | side, enemy);
   set = bb[WK | side];
   while (set) {
     int from = PopSquare(set);
     EmitTargets(e, pos, from, WK | side, BB_KING_ATTACKS[from] & enemy);
   }
-  ml.moveCount = e.n;
+  ml.moveCount = (int32_t)(e.next - ml.entries);
 }

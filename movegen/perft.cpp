@@ -9,10 +9,21 @@
 uint64_t PerftNodes(Position* pos, int depth) {
   if (depth == 0) return 1;
   GenerateAll(pos, depth);
-  const MoveList& ml = moveLists[depth];
+  // Nothing below writes this depth's list, so its size and place stay put.
+  const MoveEntry* entries = moveLists[depth].entries;
+  const int n = moveLists[depth].moveCount;
   uint64_t total = 0;
-  for (int i = 0; i < ml.moveCount; i++) {
-    if (!MakeMove(pos, ml.entries[i].move)) continue;
+  // The last ply still makes and unmakes every move: that is the self-test.
+  if (depth == 1) {
+    for (int i = 0; i < n; i++) {
+      if (!MakeMove(pos, entries[i].move)) continue;
+      total++;
+      UnmakeMove(pos);
+    }
+    return total;
+  }
+  for (int i = 0; i < n; i++) {
+    if (!MakeMove(pos, entries[i].move)) continue;
     total += PerftNodes(pos, depth - 1);
     UnmakeMove(pos);
   }

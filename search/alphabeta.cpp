@@ -12,15 +12,6 @@
 Move pv[MAX_PLY + 1][PV_SLOTS];
 int32_t pvLength[MAX_PLY + 1];
 
-void CountNode(bool quiescence) {
-  SearchControl& sc = searchControl;
-  if (quiescence)
-    sc.qnodes++;
-  else
-    sc.nodes++;
-  if (((sc.nodes + sc.qnodes) & 1023) == 0) searchHooks.poll();
-}
-
 void UpdatePv(int ply, Move m) {
   int n = pvLength[ply + 1];
   pv[ply][0] = m;
@@ -37,6 +28,12 @@ int ExtensionFor(Move m, bool givesCheck, int flags, int lastTo, int lastCapture
   // Recapture of a piece (not a pawn) on the square of the last capture.
   if (to == lastTo && MoveCaptured(m) > BP && lastCaptured > BP && e < 8) e = 8;
   return e;
+}
+
+// Whether the side to move is in check; inlined for the fixed colour.
+static inline bool InCheck(const Position* pos) {
+  const unsigned k = pos->king[pos->side];
+  return pos->side == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k);
 }
 
 // Neither side can mate: bare kings, or a lone minor piece against a king.
@@ -66,8 +63,8 @@ int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool after
   int flags = 0, hashScore = 0;
   if (ProbeHash(pos, depth, alpha, beta, ply, &hashMove, &flags, &hashScore)) return hashScore;
 
-  const int side = pos->side, opp = pos->opp;
-  bool inCheck = IsAttacked(pos, pos->king[side], opp);
+  const int side = pos->side;
+  bool inCheck = InCheck(pos);
 
   // Horizon: a node in check is always searched full-width.
   if (!inCheck && depth <= 0) {
@@ -98,11 +95,13 @@ int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool after
 
   int bound = HASH_ALPHA, searched = 0;
   Move best = 0;
-  for (int i = 0; i < list->moveCount; i++) {
+  const int n = list->moveCount;  // only this node writes its list
+  for (int i = 0; i < n; i++) {
     assert(ply < MAX_PLY);
     Move m = SelectNext(list, i);
     if (!MakeMove(pos, m)) continue;
-    bool givesCheck = IsAttacked(pos, pos->king[pos->side], pos->opp);
+    PrefetchHash(pos->hash);
+    bool givesCheck = InCheck(pos);
 
     // Extensions.
     int e = 0;

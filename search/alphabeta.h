@@ -2,6 +2,7 @@
 // variation table, and the capture search at the horizon.
 #pragma once
 #include "board/types.h"
+#include "search/search.h"
 
 struct Position;
 
@@ -22,6 +23,13 @@ int Quiesce(Position* pos, int alpha, int beta, int ply);
 // Shared by the root and the inner nodes.
 int ExtensionFor(Move m, bool givesCheck, int flags, int lastTo, int lastCaptured);
 // Counts a node and polls the input every 1024 nodes.
-void CountNode(bool quiescence);
+inline void CountNode(bool quiescence) {
+  SearchControl& sc = searchControl;
+  if (quiescence)
+    sc.qnodes++;
+  else
+    sc.nodes++;
+  if (((sc.nodes + sc.qnodes) & 1023) == 0) searchHooks.poll();
+}
 // Row ply becomes m followed by row ply + 1.
 void UpdatePv(int ply, Move m);

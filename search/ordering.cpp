@@ -21,13 +21,13 @@ void ScoreMoves(MoveList* list, Move hashMove, int ply) {
     if (m == hashMove) {
       e[i].value = HASH_MOVE_VALUE;
     } else if (IsTactical(m)) {
-      int v = VALUE[MoveCaptured(m)] - VALUE[MovePiece(m)] + TACTICAL_BASE;
-      if (MovePromotion(m)) v += VALUE[MovePromotion(m)];
-      e[i].value = v;
+      // VALUE of no piece (index 0) is 0, so a plain capture needs no test.
+      e[i].value = VALUE[(unsigned)MoveCaptured(m)] - VALUE[(unsigned)MovePiece(m)] + TACTICAL_BASE +
+                   VALUE[(unsigned)MovePromotion(m)];
     } else if (m == killer) {
       e[i].value = KILLER_VALUE;
     } else {
-      e[i].value = history[MovePiece(m)][MoveTo(m)];
+      e[i].value = history[(unsigned)MovePiece(m)][(unsigned)MoveTo(m)];
     }
   }
 }
@@ -36,11 +36,15 @@ Move SelectNext(MoveList* list, int i) {
   MoveEntry* e = list->entries;
   // Pairwise swaps rather than one final swap: the order of the rest of
   // the list decides ties later on, so it must stay exactly this.
-  for (int j = i + 1; j < list->moveCount; j++) {
-    if (e[i].value < e[j].value) {
+  // The value at i is kept in a register between swaps.
+  int best = e[i].value;
+  const int n = list->moveCount;
+  for (int j = i + 1; j < n; j++) {
+    if (best < e[j].value) {
       MoveEntry t = e[i];
       e[i] = e[j];
       e[j] = t;
+      best = e[i].value;
     }
   }
   return e[i].move;

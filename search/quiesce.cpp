@@ -29,7 +29,8 @@ int Quiesce(Position* pos, int alpha, int beta, int ply) {
   if (list->moveCount == 0) return alpha;
   ScoreMoves(list, 0, ply);
 
-  for (int i = 0; i < list->moveCount; i++) {
+  const int n = list->moveCount;  // only this node writes its list
+  for (int i = 0; i < n; i++) {
     assert(ply < MAX_PLY);
     Move m = SelectNext(list, i);
     if (!MakeMove(pos, m)) continue;

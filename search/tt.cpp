@@ -1,6 +1,8 @@
 #include "search/tt.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <sys/mman.h>
 
 #include "board/position.h"
 #include "eval/pawns.h"
@@ -28,6 +30,22 @@ static void PrintSizes(const char* name, int32_t entries, int cost) {
   OutF("%.2lf MB\n", (double)entries * cost / 1048576.0);
 }
 
+// The main table sits on 2 MB boundaries and asks for huge pages: a probe
+// is mostly one cache miss, and small pages would add a TLB miss to it.
+const size_t HUGE_PAGE = 2 * 1024 * 1024;
+
+static HashEntry* AllocMainTable(int32_t entries) {
+  size_t bytes = (size_t)entries * sizeof(HashEntry);
+  bytes = (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+  void* p = aligned_alloc(HUGE_PAGE, bytes);
+  if (!p) return nullptr;
+#ifdef MADV_HUGEPAGE
+  madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+  memset(p, 0, bytes);
+  return (HashEntry*)p;
+}
+
 static void ReleaseTables() {
   if (hashTable != spareHash) free(hashTable);
   hashTable = nullptr;
@@ -38,7 +56,7 @@ static void ReleaseTables() {
 static bool ObtainTables(int32_t megabytes) {
   int32_t nh = HashEntriesFor(megabytes);
   if (nh <= 0 || PawnEntriesFor(megabytes) <= 0) return false;
-  HashEntry* h = (HashEntry*)calloc((size_t)nh, sizeof(HashEntry));
+  HashEntry* h = AllocMainTable(nh);
   if (!h || !ResizePawnTable(megabytes)) {
     free(h);
     return false;

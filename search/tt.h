@@ -44,5 +44,9 @@ bool ProbeHash(const Position* pos, int depth, int alpha, int beta, int ply,
                Move* move, int* flags, int* score);
 // The slot holding pos, or nullptr when the lock does not match (root use).
 const HashEntry* ReadHash(const Position* pos);
+// Starts loading the slot of key; the probe that follows finds it in cache.
+inline void PrefetchHash(uint64_t key) {
+  __builtin_prefetch(&hashTable[key % (uint64_t)hashEntries]);
+}
 void StoreHash(const Position* pos, int depth, int score, int ply, int flags,
                Move move, int bound);

@@ -9,9 +9,7 @@
 #include "search/search.h"
 #include "shell/utils.h"
 
-namespace {
-
-const char* const POSITIONS[] = {
+const char* const BENCH_POSITIONS[] = {
     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
     "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
     "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4",
@@ -43,7 +41,9 @@ const char* const POSITIONS[] = {
     "1r3rk1/5pb1/p2p2p1/Q1n1q2p/1NP1P3/3p1P1B/PP1R3P/1K2R3 b - - 0 1",
     "4rrk1/pp1n3p/3q2pQ/2p1pb2/2PP4/2P3N1/P2B2PP/4RRK1 b - - 7 19",
 };
-const int POSITION_COUNT = sizeof POSITIONS / sizeof POSITIONS[0];
+const int BENCH_POSITION_COUNT = sizeof BENCH_POSITIONS / sizeof BENCH_POSITIONS[0];
+
+namespace {
 
 // A scratch position for the bench; the game position stays as it is.
 Position benchPosition;
@@ -69,20 +69,27 @@ int BenchDepthFrom(const char* word, int length) {
   return depth <= BENCH_MAX_DEPTH ? depth : 0;
 }
 
+int64_t BenchSearch(Position* pos, int depth, IterationReport report, Move* best) {
+  SearchControl& sc = searchControl;
+  ClearTables();
+  sc.multiPV = 1;
+  sc.depthLimit = depth;
+  sc.bestLineLength = 0;
+  *best = RunSearch(pos, MODE_BENCH, report);
+  sc.depthLimit = 0;
+  return sc.nodes + sc.qnodes;
+}
+
 int64_t RunBench(int depth) {
   SearchControl& sc = searchControl;
   int32_t multiPV = sc.multiPV;
   int64_t total = 0;
   int32_t start = GetMilliseconds();
-  for (int i = 0; i < POSITION_COUNT; i++) {
-    OutF("\nPosition %d/%d: %s\n", i + 1, POSITION_COUNT, POSITIONS[i]);
-    SetFen(&benchPosition, POSITIONS[i]);
-    ClearTables();
-    sc.multiPV = 1;
-    sc.depthLimit = depth;
-    sc.bestLineLength = 0;
-    RunSearch(&benchPosition, MODE_BENCH);
-    total += sc.nodes + sc.qnodes;
+  for (int i = 0; i < BENCH_POSITION_COUNT; i++) {
+    OutF("\nPosition %d/%d: %s\n", i + 1, BENCH_POSITION_COUNT, BENCH_POSITIONS[i]);
+    SetFen(&benchPosition, BENCH_POSITIONS[i]);
+    Move best;
+    total += BenchSearch(&benchPosition, depth, nullptr, &best);
   }
   int32_t elapsed = GetMilliseconds() - start;
   sc.multiPV = multiPV;

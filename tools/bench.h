@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "search/search.h"
+
 const int BENCH_DEFAULT_DEPTH = 8;
 const int BENCH_MAX_DEPTH = 63;
 
@@ -15,5 +17,12 @@ int BenchDepthFrom(const char* word, int length);
 // position is not touched; MultiPV and the depth limit are restored, and
 // no best line of a bench position is left behind.
 int64_t RunBench(int depth);
+// One bench search: pos on fresh tables with one line, to depth, through the
+// driver in bench mode, each iteration going to report (the driver's own
+// reports when null). Returns the nodes searched; *best is the move found.
+int64_t BenchSearch(Position* pos, int depth, IterationReport report, Move* best);
+// The fixed bench positions, for the benchmark programs.
+extern const char* const BENCH_POSITIONS[];
+extern const int BENCH_POSITION_COUNT;
 // The "bench [depth]" command.
 void RunBenchCommand(const char* line);

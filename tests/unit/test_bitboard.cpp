@@ -28,6 +28,10 @@ TEST(Vocabulary, BitOrderScanAndCount) {
   }
   for (Bitboard x : {0x123456789ABCDEFULL, 0xF0F0F0F00F0F0F0FULL, 0x8000000000000001ULL})
     EXPECT_EQ(PopCount(x), __builtin_popcountll(x));
+  // LastSquare is the other end: the lowest-numbered square of a set.
+  EXPECT_EQ(LastSquare(Set({A8, H1})), A8);
+  EXPECT_EQ(LastSquare(Set({C3, E5, G7})), G7);
+  for (int s = 0; s < 64; s++) EXPECT_EQ(LastSquare(BB_SINGLE[s] | BB_SINGLE[H1]), s);
 }
 
 TEST(Vocabulary, ShiftsDoNotWrap) {
@@ -93,4 +97,46 @@ TEST(Tables, PawnSquares) {
   EXPECT_EQ(BB_PAWN_SQUARE[WHITE][E8], Set({E8}));
   EXPECT_EQ(BB_PAWN_SQUARE[BLACK][E5], 0x000000FFFFFFFFFFULL);
   EXPECT_EQ(BB_PAWN_SQUARE[BLACK][H2], Set({H2, H1, G2, G1}));
+}
+
+// A slider reaches t exactly when t is on one of its empty-board rays and
+// nothing stands between: the lookup tables must agree with that for every
+// square and a spread of occupancies, edges and blockers on the target included.
+TEST(Tables, SliderLookupsMatchBetweenSets) {
+  uint64_t x = 0x9E3779B97F4A7C15ULL;
+  auto next = [&x]() {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x;
+  };
+  for (int s = 0; s < 64; s++) {
+    for (int trial = 0; trial < 300; trial++) {
+      Bitboard occ = next() & next();  // about a quarter of the board
+      if (trial == 0) occ = 0;
+      if (trial == 1) occ = ~0ULL;
+      Bitboard bishop = 0, rook = 0;
+      for (int t = 0; t < 64; t++) {
+        bool free = !(BB_BETWEEN[s][t] & occ);
+        if (free && (BB_BISHOP_ATTACKS[s] & BB_SINGLE[t])) bishop |= BB_SINGLE[t];
+        if (free && (BB_ROOK_ATTACKS[s] & BB_SINGLE[t])) rook |= BB_SINGLE[t];
+      }
+      ASSERT_EQ(BishopAttacks(s, occ), bishop) << "square " << s << " occ " << occ;
+      ASSERT_EQ(RookAttacks(s, occ), rook) << "square " << s << " occ " << occ;
+      ASSERT_EQ(QueenAttacks(s, occ), bishop | rook);
+    }
+  }
+}
+
+TEST(Tables, RaysRunToTheEdge) {
+  EXPECT_EQ(BB_RAY[DIR_NORTH][E4], Set({E5, E6, E7, E8}));
+  EXPECT_EQ(BB_RAY[DIR_SOUTH_WEST][C3], Set({B2, A1}));
+  EXPECT_EQ(BB_RAY[DIR_EAST][H5], 0ULL);
+  for (int s = 0; s < 64; s++) {
+    Bitboard diagonal = 0, straight = 0;
+    for (int d : {DIR_NORTH_EAST, DIR_NORTH_WEST, DIR_SOUTH_WEST, DIR_SOUTH_EAST}) diagonal |= BB_RAY[d][s];
+    for (int d : {DIR_EAST, DIR_NORTH, DIR_WEST, DIR_SOUTH}) straight |= BB_RAY[d][s];
+    EXPECT_EQ(diagonal, BB_BISHOP_ATTACKS[s]);
+    EXPECT_EQ(straight, BB_ROOK_ATTACKS[s]);
+  }
 }

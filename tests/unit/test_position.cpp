@@ -366,3 +366,32 @@ TEST(Notation, MirrorSwapsColoursAndRanks) {
   MirrorPosition(ep.p);
   EXPECT_EQ(ep->ep, D3);
 }
+
+// The attack queries against their definition (one-step attackers from the
+// tables, sliders with a free between set) on every square of a few busy
+// positions, for both colours.
+TEST(Attacks, AgreeWithTheDefinitionEverywhere) {
+  const char* fens[] = {
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+    "1q2k1b1/8/8/3QB3/8/8/8/R3K2R b KQ - 0 1",
+  };
+  for (const char* fen : fens) {
+    Pos p(fen);
+    const Bitboard occupied = ~p->bitboards[NOPIECE];
+    for (int side = WHITE; side <= BLACK; side++)
+      for (int sq = 0; sq < 64; sq++) {
+        Bitboard expect = (BB_PAWN_ATTACKS[1 - side][sq] & p->bitboards[WP | side]) |
+                          (BB_KNIGHT_ATTACKS[sq] & p->bitboards[WN | side]) |
+                          (BB_KING_ATTACKS[sq] & p->bitboards[WK | side]);
+        Bitboard diagonal = (p->bitboards[WB | side] | p->bitboards[WQ | side]) & BB_BISHOP_ATTACKS[sq];
+        Bitboard straight = (p->bitboards[WR | side] | p->bitboards[WQ | side]) & BB_ROOK_ATTACKS[sq];
+        for (int t = 0; t < 64; t++)
+          if (((diagonal | straight) & BB_SINGLE[t]) && !(BB_BETWEEN[t][sq] & occupied))
+            expect |= BB_SINGLE[t];
+        ASSERT_EQ(AttackersOf(p.p, sq, side), expect) << fen << " square " << sq;
+        ASSERT_EQ(IsAttacked(p.p, sq, side), expect != 0) << fen << " square " << sq;
+      }
+  }
+}

@@ -1,0 +1,71 @@
+// Search benchmark for speed measurements: the engine's bench positions (or
+// one of one's own) through the bench's own search, without the reports,
+// timed on the wall clock and in processor time.
+// Usage: search_bench [depth] [number of positions]
+//        search_bench DEPTH FEN      one position of one's own
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "board/position.h"
+#include "movegen/movelist.h"
+#include "search/tt.h"
+#include "shell/mode.h"
+#include "tools/bench.h"
+
+static bool Quiet(const Position*, int, int, const char*) { return false; }
+
+int main(int argc, char** argv) {
+  int depth = argc > 1 ? atoi(argv[1]) : BENCH_DEFAULT_DEPTH;
+  if (depth < 1 || depth > BENCH_MAX_DEPTH) depth = BENCH_DEFAULT_DEPTH;
+  const char* const* positions = BENCH_POSITIONS;
+  int count = BENCH_POSITION_COUNT;
+  std::string fen;
+  if (argc > 2 && strchr(argv[2], '/')) {
+    for (int i = 2; i < argc; i++) fen += std::string(i > 2 ? " " : "") + argv[i];
+    static const char* own[1];
+    own[0] = fen.c_str();
+    positions = own;
+    count = 1;
+  } else if (argc > 2) {
+    count = atoi(argv[2]);
+    if (count < 1 || count > BENCH_POSITION_COUNT) count = BENCH_POSITION_COUNT;
+  }
+
+  InitBitboards();
+  AllocMoveLists();
+  InitHashKeys();
+  uciMode = true;  // quiet hash sizing, and no position echo
+  AllocHash();
+
+  Position* pos = NewPosition();
+  int64_t total = 0;
+  double seconds = 0, cpu = 0;
+  for (int i = 0; i < count; i++) {
+    if (!SetFen(pos, positions[i])) {
+      printf("bad position %d: %s\n", i + 1, positions[i]);
+      return 1;
+    }
+    auto start = std::chrono::steady_clock::now();
+    clock_t cpuStart = clock();
+    Move best = 0;
+    int64_t n = BenchSearch(pos, depth, Quiet, &best);
+    cpu += (double)(clock() - cpuStart) / CLOCKS_PER_SEC;
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    total += n;
+    char text[MOVE_BUFFER];
+    printf("%2d  %-6s %12" PRId64 "\n", i + 1, best ? MoveToCoord(best, text) : "none", n);
+  }
+  FreePosition(pos);
+  printf("depth %d, %d positions\n", depth, count);
+  printf("nodes %" PRId64 "\n", total);
+  // Processor time as well: on a loaded machine the clock on the wall also
+  // counts the time the process waited for a core.
+  printf("nps %.0f (processor time: %.0f)\n", seconds > 0 ? total / seconds : 0.0,
+         cpu > 0 ? total / cpu : 0.0);
+  return 0;
+}
