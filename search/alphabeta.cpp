@@ -30,6 +30,11 @@ int ExtensionFor(Move m, bool givesCheck, int flags, int lastTo, int lastCapture
   return e;
 }
 
+int ReductionFor(Move m, int extension, bool inCheck, bool givesCheck, bool late) {
+  if (!late || extension != 0 || inCheck || givesCheck || IsTactical(m)) return 0;
+  return history[MovePiece(m)][MoveTo(m)] <= REDUCTION_HISTORY_LIMIT ? ONE_PLY : 0;
+}
+
 // Whether the side to move is in check; inlined for the fixed colour.
 static inline bool InCheck(const Position* pos) {
   const unsigned k = pos->king[pos->side];
@@ -108,10 +113,7 @@ int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool after
     if (ply <= sc.iterDepth + 10) e = ExtensionFor(m, givesCheck, flags, lastTo, lastCaptured);
 
     // Late-move reduction of quiet moves with a poor history.
-    int r = 0;
-    if (e == 0 && !inCheck && !givesCheck && !IsTactical(m) && searched >= 3 &&
-        history[MovePiece(m)][MoveTo(m)] <= 2048)
-      r = ONE_PLY;
+    int r = ReductionFor(m, e, inCheck, givesCheck, searched >= 3);
 
     int newDepth = depth + e - r - ONE_PLY;
     searched++;

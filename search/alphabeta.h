@@ -22,6 +22,11 @@ int Quiesce(Position* pos, int alpha, int beta, int ply);
 
 // Shared by the root and the inner nodes.
 int ExtensionFor(Move m, bool givesCheck, int flags, int lastTo, int lastCaptured);
+// The one late-move reduction: a ply off a late quiet move with a poor
+// history, when it is not extended and neither side is in check. Which moves
+// count as late is the caller's (the root reduces from its third legal move,
+// the inner nodes from their fourth).
+int ReductionFor(Move m, int extension, bool inCheck, bool givesCheck, bool late);
 // Counts a node and polls the input every 1024 nodes.
 inline void CountNode(bool quiescence) {
   SearchControl& sc = searchControl;

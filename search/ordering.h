@@ -10,6 +10,8 @@ const int TACTICAL_BASE = 40000;
 const int KILLER_VALUE = 20000;
 // Above this the whole history table is halved.
 const int HISTORY_LIMIT = 8192;
+// Quiet moves whose history is at most this may be searched a ply shallower.
+const int REDUCTION_HISTORY_LIMIT = 2048;
 
 extern Move killers[MAX_PLY];
 extern int32_t history[14][64];

@@ -74,10 +74,7 @@ int SearchRoot(Position* pos, int alpha, int beta, int depth) {
       }
       bool givesCheck = IsAttacked(pos, pos->king[pos->side], pos->opp);
       int e = ExtensionFor(m, givesCheck, flags, lastTo, lastCaptured);
-      int r = 0;
-      if (e == 0 && !inCheck && !givesCheck && !IsTactical(m) && n >= 3 &&
-          history[MovePiece(m)][MoveTo(m)] <= 2048)
-        r = ONE_PLY;
+      int r = ReductionFor(m, e, inCheck, givesCheck, n >= 3);
       // Read per move: a "setoption" during the search may change it.
       int upper = ClampMultiPV(sc.multiPV) > 1 ? INFINITE_SCORE : -alpha;
       int s = -AlphaBeta(pos, -beta, upper, depth + e - r - ONE_PLY, 1, false);
