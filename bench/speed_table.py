@@ -221,27 +221,28 @@ def cg_eval(build):
 
 # --- the table -----------------------------------------------------------------
 
-# The last search_bench with a driver loop of its own (commit and path).
-SELF_CONTAINED_SEARCH_BENCH = "f768ca6:bench/search_bench.cpp"
+# The commit of the last benchmark programs with a driver loop of their own.
+SELF_CONTAINED_BENCH = "f768ca6:bench/"
 
 
 def build_base(rev):
     tmp = tempfile.mkdtemp(prefix="sorlet-base-")
     archive = subprocess.run(["git", "-C", ROOT, "archive", rev], capture_output=True, check=True)
     subprocess.run(["tar", "-x", "-C", tmp], input=archive.stdout, check=True)
-    # The measuring programs of this tree, so both sides take the same arguments.
-    shutil.copy(os.path.join(HERE, "perft_bench.cpp"), os.path.join(tmp, "bench", "perft_bench.cpp"))
+    # The measuring programs of this tree, so both sides take the same
+    # arguments. An older tree (before the bench search and the move lists
+    # moved) gets the last versions that carried their own driver loop.
     bench_h = os.path.join(tmp, "tools", "bench.h")
-    target = os.path.join(tmp, "bench", "search_bench.cpp")
-    if os.path.exists(bench_h) and "BenchSearch" in open(bench_h).read():
-        shutil.copy(os.path.join(HERE, "search_bench.cpp"), target)
-    else:
-        # An older tree has no bench search to call: the last search_bench
-        # that carried its own copy of the driver loop takes the same arguments.
-        old = subprocess.run(["git", "-C", ROOT, "show", SELF_CONTAINED_SEARCH_BENCH],
-                             capture_output=True, check=True)
-        with open(target, "wb") as f:
-            f.write(old.stdout)
+    recent = os.path.exists(bench_h) and "BenchSearch" in open(bench_h).read()
+    for name in ("perft_bench.cpp", "search_bench.cpp"):
+        target = os.path.join(tmp, "bench", name)
+        if recent:
+            shutil.copy(os.path.join(HERE, name), target)
+        else:
+            old = subprocess.run(["git", "-C", ROOT, "show", SELF_CONTAINED_BENCH + name],
+                                 capture_output=True, check=True)
+            with open(target, "wb") as f:
+                f.write(old.stdout)
     subprocess.run(["cmake", "-S", tmp, "-B", os.path.join(tmp, "build"), "-DCMAKE_BUILD_TYPE=Release",
                     "-DSORLET_TESTS=OFF"], check=True, capture_output=True)
     subprocess.run(["cmake", "--build", os.path.join(tmp, "build"), "-j", "4", "--target",

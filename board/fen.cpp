@@ -39,6 +39,101 @@ static void DropImpossibleRights(Position* pos) {
   if (!ok) pos->ep = 64;
 }
 
+// Splits the copy at runs of spaces into at most six fields; returns how many.
+static int SplitFields(char* p, char* fields[6]) {
+  int n = 0;
+  while (n < 6) {
+    while (*p == ' ') p++;
+    if (*p == '\0') break;
+    fields[n++] = p;
+    while (*p != '\0' && *p != ' ') p++;
+    if (*p == ' ') *p++ = '\0';
+  }
+  return n;
+}
+
+static int PieceOfLetter(char c) {
+  switch (c) {
+    case 'P': return WP;
+    case 'N': return WN;
+    case 'B': return WB;
+    case 'R': return WR;
+    case 'Q': return WQ;
+    case 'K': return WK;
+    case 'p': return BP;
+    case 'n': return BN;
+    case 'b': return BB;
+    case 'r': return BR;
+    case 'q': return BQ;
+    case 'k': return BK;
+  }
+  return NOPIECE;
+}
+
+// The placement from a8 on; unknown characters are skipped, a short rank
+// ends at its '/', and a short placement leaves the rest of the board empty.
+static void ReadPlacement(Position* pos, const char* field) {
+  int sq = 0;
+  for (const char* c = field; *c != '\0' && sq <= 63; c++) {
+    int piece = PieceOfLetter(*c);
+    if (piece == NOPIECE) {
+      if (*c == '/' && (sq & 7)) sq = (sq >> 3) * 8 + 8;
+      if (*c >= '1' && *c <= '8') sq += *c - '0';
+      continue;
+    }
+    if (Kind(piece) == KING) {
+      // A second king of a colour would leave the record tracking only
+      // one of them: it stays off the board, its square empty.
+      if (pos->bitboards[piece] != 0) {
+        sq++;
+        continue;
+      }
+      pos->king[Color(piece)] = (uint8_t)sq;
+    }
+    PutPiece(pos, sq, piece);
+    sq++;
+  }
+}
+
+// The side to move by the field's first letter; false when it is neither,
+// which ends the reading.
+static bool ReadSide(Position* pos, const char* field) {
+  if (field[0] == 'w') {
+    pos->side = WHITE;
+    pos->opp = BLACK;
+    return true;
+  }
+  if (field[0] == 'b') {
+    pos->side = BLACK;
+    pos->opp = WHITE;
+    // Black to move carries the side term, as after an odd number of
+    // moves from White to move: the same position has one key.
+    pos->hash ^= SIDE_KEY;
+    return true;
+  }
+  return false;
+}
+
+// Each right letter anywhere in the field; the rest adds nothing.
+static uint8_t CastlingRights(const char* field) {
+  uint8_t rights = 0;
+  if (strchr(field, 'K')) rights |= CASTLE_WK;
+  if (strchr(field, 'Q')) rights |= CASTLE_WQ;
+  if (strchr(field, 'k')) rights |= CASTLE_BK;
+  if (strchr(field, 'q')) rights |= CASTLE_BQ;
+  return rights;
+}
+
+// Material and piece counts from the board the placement left.
+static void Recount(Position* pos) {
+  for (int s = 0; s < 64; s++) {
+    int piece = pos->board[s];
+    if (piece == NOPIECE) continue;
+    pos->material[Color(piece)] += VALUE[piece];
+    pos->count[piece] += 1;
+  }
+}
+
 int SetFen(Position* pos, const char* text) {
   if (strlen(text) < 5) return 0;
   ClearPosition(pos);
@@ -46,94 +141,24 @@ int SetFen(Position* pos, const char* text) {
   char copy[4096];
   strncpy(copy, text, sizeof copy - 1);
   copy[sizeof copy - 1] = '\0';
+  char* fields[6];
+  const int n = SplitFields(copy, fields);
 
-  char* fields[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-  int nfields = 0;
-  char* p = copy;
-  while (nfields < 6) {
-    while (*p == ' ') p++;
-    if (*p == '\0') break;
-    fields[nfields++] = p;
-    while (*p != '\0' && *p != ' ') p++;
-    if (*p == ' ') *p++ = '\0';
-  }
-
-  if (nfields >= 1) {
-    int sq = 0;
-    for (const char* c = fields[0]; *c != '\0' && sq <= 63; c++) {
-      int piece = NOPIECE;
-      switch (*c) {
-        case 'P': piece = WP; break;
-        case 'N': piece = WN; break;
-        case 'B': piece = WB; break;
-        case 'R': piece = WR; break;
-        case 'Q': piece = WQ; break;
-        case 'K': piece = WK; break;
-        case 'p': piece = BP; break;
-        case 'n': piece = BN; break;
-        case 'b': piece = BB; break;
-        case 'r': piece = BR; break;
-        case 'q': piece = BQ; break;
-        case 'k': piece = BK; break;
-        case '/':
-          if (sq & 7) sq = (sq >> 3) * 8 + 8;
-          continue;
-        default:
-          if (*c >= '1' && *c <= '8') sq += *c - '0';
-          continue;
-      }
-      if (Kind(piece) == KING) {
-        // A second king of a colour would leave the record tracking only
-        // one of them: it stays off the board, its square empty.
-        if (pos->bitboards[piece] != 0) {
-          sq++;
-          continue;
-        }
-        pos->king[Color(piece)] = (uint8_t)sq;
-      }
-      PutPiece(pos, sq, piece);
-      sq++;
+  // Reading stops at the first missing field, or at a side it cannot read.
+  if (n >= 1) ReadPlacement(pos, fields[0]);
+  if (n >= 2 && ReadSide(pos, fields[1])) {
+    if (n >= 3) pos->castling = CastlingRights(fields[2]);
+    if (n >= 4) pos->ep = (uint8_t)SquareFromText(fields[3]);
+    if (n >= 5) {
+      long f = LeadingNumber(fields[4]);
+      pos->fifty = f < 0 ? 0 : (int32_t)f;
+    }
+    if (n >= 6) {
+      long ply = 2 * LeadingNumber(fields[5]) - 2 + (pos->side == BLACK ? 1 : 0);
+      pos->ply = ply < 0 ? 0 : (int32_t)ply;
     }
   }
-
-  bool sideRead = false;
-  if (nfields >= 2) {
-    if (fields[1][0] == 'w') {
-      pos->side = WHITE;
-      pos->opp = BLACK;
-      sideRead = true;
-    } else if (fields[1][0] == 'b') {
-      pos->side = BLACK;
-      pos->opp = WHITE;
-      // Black to move carries the side term, as after an odd number of
-      // moves from White to move: the same position has one key.
-      pos->hash ^= SIDE_KEY;
-      sideRead = true;
-    }
-  }
-  if (sideRead && nfields >= 3) {
-    pos->castling = 0;
-    if (strchr(fields[2], 'K')) pos->castling |= CASTLE_WK;
-    if (strchr(fields[2], 'Q')) pos->castling |= CASTLE_WQ;
-    if (strchr(fields[2], 'k')) pos->castling |= CASTLE_BK;
-    if (strchr(fields[2], 'q')) pos->castling |= CASTLE_BQ;
-  }
-  if (sideRead && nfields >= 4) pos->ep = (uint8_t)SquareFromText(fields[3]);
-  if (sideRead && nfields >= 5) {
-    long f = LeadingNumber(fields[4]);
-    pos->fifty = f < 0 ? 0 : (int32_t)f;
-  }
-  if (sideRead && nfields >= 6) {
-    long ply = 2 * LeadingNumber(fields[5]) - 2 + (pos->side == BLACK ? 1 : 0);
-    pos->ply = ply < 0 ? 0 : (int32_t)ply;
-  }
-
-  for (int s = 0; s < 64; s++) {
-    int piece = pos->board[s];
-    if (piece == NOPIECE) continue;
-    pos->material[Color(piece)] += VALUE[piece];
-    pos->count[piece] += 1;
-  }
+  Recount(pos);
   DropImpossibleRights(pos);
   return 1;
 }
