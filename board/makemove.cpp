@@ -145,13 +145,9 @@ static inline bool IsCastling(int from, int to, int captured, int c) {
   return from == home && (to == home + 2 || to == home - 2) && !captured;
 }
 
-// Every kind of move; MakeMove hands it the king moves, promotions and en
-// passant.
-static int __attribute__((noinline)) MakeAnyMove(Position* pos, Move m) {
-  const int from = MoveFrom(m), to = MoveTo(m), piece = MovePiece(m);
-  const int captured = MoveCaptured(m), promotion = MovePromotion(m);
-  const int c = Color(piece);
-
+// The history entry of a move about to be made: what the move word itself
+// does not tell.
+static inline void PushUndo(Position* pos, Move m) {
   UndoEntry& u = pos->undo[pos->undo_count++];
   u.castling = pos->castling;
   u.ep = pos->ep;
@@ -159,6 +155,26 @@ static int __attribute__((noinline)) MakeAnyMove(Position* pos, Move m) {
   u.hash = pos->hash;
   u.move = m;
   pos->last_move = m;
+}
+
+// The end of every move: the game ply, the rights its squares take away, and
+// the turn.
+static inline void PassTurn(Position* pos, unsigned from, unsigned to) {
+  pos->ply += 1;
+  pos->castling &= CASTLE_MASK[from] & CASTLE_MASK[to];
+  pos->side ^= 1;
+  pos->opp ^= 1;
+  pos->hash ^= SIDE_KEY;
+}
+
+// Every kind of move; MakeMove hands it the king moves, promotions and en
+// passant.
+static int __attribute__((noinline)) MakeAnyMove(Position* pos, Move m) {
+  const int from = MoveFrom(m), to = MoveTo(m), piece = MovePiece(m);
+  const int captured = MoveCaptured(m), promotion = MovePromotion(m);
+  const int c = Color(piece);
+
+  PushUndo(pos, m);
 
   assert(piece != NOPIECE);
   assert(c == pos->side);
@@ -191,11 +207,7 @@ static int __attribute__((noinline)) MakeAnyMove(Position* pos, Move m) {
     assert(0);
   }
 
-  pos->ply += 1;
-  pos->castling &= CASTLE_MASK[from] & CASTLE_MASK[to];
-  pos->side ^= 1;
-  pos->opp ^= 1;
-  pos->hash ^= SIDE_KEY;
+  PassTurn(pos, from, to);
 
   const unsigned k = pos->king[c];
   if (illegal || (c == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k))) {
@@ -214,13 +226,7 @@ static inline int MakePlainMove(Position* pos, Move m) {
   const unsigned captured = MoveCaptured(m);
   const unsigned c = Color(piece);
 
-  UndoEntry& u = pos->undo[pos->undo_count++];
-  u.castling = pos->castling;
-  u.ep = pos->ep;
-  u.fifty = pos->fifty;
-  u.hash = pos->hash;
-  u.move = m;
-  pos->last_move = m;
+  PushUndo(pos, m);
 
   assert(c == pos->side);
 
@@ -240,11 +246,7 @@ static inline int MakePlainMove(Position* pos, Move m) {
     pos->ep = 64;
   }
 
-  pos->ply += 1;
-  pos->castling &= CASTLE_MASK[from] & CASTLE_MASK[to];
-  pos->side ^= 1;
-  pos->opp ^= 1;
-  pos->hash ^= SIDE_KEY;
+  PassTurn(pos, from, to);
 
   const unsigned k = pos->king[c];
   if (c == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k)) {
