@@ -7,8 +7,9 @@ Runs with the same label (match.py --label; else the same protocol, opponent
 and time control) are added up into one row of a Markdown table: games,
 Sorlet's wins/draws/losses, its time losses, other faults (crashes, illegal
 moves, refused moves, unfinished games), its mean time per move, its mean
-clock left at the end of a game, and the share of its time that it used in
-the games that went past move 40 (mean and lowest).
+clock left at the end of a game, the share of its time that it used in the
+games that went past move 40 (mean and lowest), and with moves per session
+the least it had left on its clock just before a time control.
 """
 import json
 import os
@@ -50,8 +51,10 @@ def Row(name, runs):
                   f"{len(past)}",
                   (f"{100 * sum(past) / len(past):.0f} % ({100 * min(past):.0f} %)"
                    if past else "-")]
+        controls = [c["at_control"] for c in clocks if c.get("sessions")]
+        cells.append(f"{min(controls):.1f}" if controls else "-")
     else:
-        cells += ["-", "-", "-", "-"]
+        cells += ["-", "-", "-", "-", "-"]
     return "| " + " | ".join(cells) + " |"
 
 
@@ -65,8 +68,8 @@ def Main():
         groups.setdefault(name, []).append(run)
     print("| run | games | W/D/L | time losses | opponent's time losses | other faults "
           "| s/move | clock left at end (s) | games past move 40 "
-          "| time used past move 40 (lowest) |")
-    print("|---|---|---|---|---|---|---|---|---|---|")
+          "| time used past move 40 (lowest) | least clock at a control (s) |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
     for name, runs in groups.items():
         print(Row(name, runs))
     for name, runs in groups.items():
