@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
-"""Plays Sorlet against fairymax under the real xboard program.
+"""Plays Sorlet against fairymax or phalanx under the real xboard program.
 
   match.py --protocol xboard ENGINE   xboard talks to Sorlet directly
   match.py --protocol uci ENGINE      xboard -> polyglot -> Sorlet (UCI)
 
-xboard runs headless (-noGUI) on a private Xvfb display. Every process started
+xboard runs headless (-noGUI) on a private Xvfb display, so several matches
+can run at once, each with its own output directory. Every process started
 here lives in a process group of its own and is killed by group when the
 match ends or its time bound runs out. Prints wins/draws/losses for Sorlet,
-the PGN path and any abnormal game ending; exits 0 only when all games were
-played to a regular end with no fault on Sorlet's side.
+its clock use per game, the PGN path and any abnormal game ending, and writes
+summary.json beside the PGN (scripts/match_report.py tabulates several);
+exits 0 only when all games were played to a regular end with no fault on
+Sorlet's side.
 """
 import argparse
+import json
 import os
 import re
 import select
@@ -22,9 +26,19 @@ import tempfile
 import time
 
 SCRIPTS = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, SCRIPTS)
+import match_clock  # noqa: E402
+
 GAME_PATH = "/usr/games"
 ENGINE_NAME = "Sorlet"
-OPPONENT_NAME = "Fairy-Max"
+
+# Name in the PGN, program to look for, command line under xboard. fairymax
+# goes through a filter (see fairymax_filter.py); phalanx runs without
+# learning so that parallel matches share no file and games stay independent.
+OPPONENTS = {
+    "fairymax": ("Fairy-Max", "fairymax", os.path.join(SCRIPTS, "fairymax_filter.py")),
+    "phalanx": ("Phalanx", "phalanx", "phalanx -l-"),
+}
 
 # Words in xboard's game-end comment that mean the game did not end on the board.
 FAULT_WORDS = ("time", "flag", "illegal", "exit", "crash", "unexpected",
@@ -35,8 +49,9 @@ def Tool(name, path):
     return shutil.which(name, path=path)
 
 
-def MissingTools(protocol, path):
-    needed = [("xboard", "xboard"), ("Xvfb", "xvfb"), ("fairymax", "fairymax")]
+def MissingTools(protocol, opponent, path):
+    program = OPPONENTS[opponent][1]
+    needed = [("xboard", "xboard"), ("Xvfb", "xvfb"), (program, program)]
     if protocol == "uci":
         needed.append(("polyglot", "polyglot"))
     return [pkg for prog, pkg in needed if Tool(prog, path) is None]
@@ -98,7 +113,8 @@ def ParsePgn(path):
         tail = body.strip().split()[-1] if body.strip() else ""
         moves = re.sub(r"\{[^}]*\}", " ", body)
         moves = re.findall(r"\d+\.", moves)
-        games.append({"white": tags.get("White", "?"),
+        games.append({"body": body,
+                      "white": tags.get("White", "?"),
                       "black": tags.get("Black", "?"),
                       "result": tags.get("Result", tail or "*"),
                       "ending": comments[-1].strip() if comments else "",
@@ -131,6 +147,10 @@ def ScanDebug(path):
             continue
         m = re.match(r"\d+ <first : (.*)", line.rstrip("\n"))
         if not m:
+            # The opponent's own lines ("<second: Illegal move: computer" from
+            # phalanx, which takes that command for a move) are not Sorlet's.
+            if "<second" in line:
+                continue
             if "exited unexpectedly" in line or "Illegal move" in line:
                 notes.append(line.strip())
             continue
@@ -159,33 +179,71 @@ def ScanPolyglot(path, unknown):
     return notes
 
 
-def Main():
+def ParseArgs():
     ap = argparse.ArgumentParser(description=__doc__,
                                  formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("engine", help="path of the sorlet binary")
     ap.add_argument("--protocol", choices=("xboard", "uci"), required=True)
+    ap.add_argument("--opponent", choices=sorted(OPPONENTS), default="fairymax")
     ap.add_argument("--games", type=int, default=20)
-    ap.add_argument("--tc", default="0:10", help="xboard -tc, minutes:seconds per game")
-    ap.add_argument("--inc", type=int, default=1,
-                    help="increment in whole seconds (polyglot drops fractions)")
+    ap.add_argument("--tc", default="0:10",
+                    help="xboard -tc, minutes:seconds per game or per session")
+    ap.add_argument("--inc", type=float, default=None,
+                    help="increment in seconds, fractions allowed under xboard; whole "
+                         "seconds for UCI, as polyglot drops fractions (default 1, "
+                         "none with --mps)")
+    ap.add_argument("--mps", type=int, default=0,
+                    help="moves per session (xboard -mps): --tc is added to both clocks "
+                         "every MPS moves; no increment")
     ap.add_argument("--st", type=int, default=0,
                     help="fixed seconds per move instead of a game clock (xboard sends st; "
                          "polyglot turns it into go movetime)")
     ap.add_argument("--odds", type=int, default=1,
-                    help="fairymax gets the time divided by this factor")
+                    help="the opponent gets the time divided by this factor")
     ap.add_argument("--draw-after", type=int, default=0,
                     help="xboard adjudicates a draw after this many moves (0 = never)")
     ap.add_argument("--timeout", type=int, default=0,
                     help="bound of the whole match in seconds (0 = from the time control)")
+    ap.add_argument("--label", default="", help="name of this run in summary.json")
     ap.add_argument("--out", help="directory for PGN and logs (default: a new temp dir)")
     args = ap.parse_args()
+    m = re.fullmatch(r"(\d+)(?::(\d+))?", args.tc)
+    if not m:
+        ap.error("--tc takes minutes or minutes:seconds")
+    args.base = int(m.group(1)) * 60 + int(m.group(2) or 0)
+    if args.mps < 0 or args.games < 1 or args.st < 0:
+        ap.error("--mps, --st must not be negative, --games must be positive")
+    if args.inc is None:
+        args.inc = 0.0 if args.mps > 0 else 1.0
+    if args.inc < 0:
+        ap.error("--inc must not be negative")
+    if args.mps > 0 and args.inc > 0:
+        ap.error("xboard ignores --mps when an increment is given: choose one")
+    # polyglot 2.0.4 reads the increment of "level" as whole seconds (1.7 -> 1000 ms,
+    # 0.5 -> none), so a fraction would silently play another time control.
+    if args.protocol == "uci" and args.inc != int(args.inc):
+        ap.error("polyglot passes only whole seconds of increment to a UCI engine")
+    return args
+
+
+def TimeControlText(args):
+    if args.st:
+        return f"{args.st} s per move"
+    if args.mps:
+        return f"{args.mps} moves in {args.tc}"
+    return f"tc {args.tc}+{args.inc:g}"
+
+
+def Main():
+    args = ParseArgs()
+    opp_name, opp_program, opp_command = OPPONENTS[args.opponent]
 
     engine = os.path.abspath(args.engine)
     if not os.access(engine, os.X_OK):
         print(f"match: engine not executable: {engine}")
         return 2
     path = GAME_PATH + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")
-    missing = MissingTools(args.protocol, path)
+    missing = MissingTools(args.protocol, args.opponent, path)
     if missing:
         print("match: missing programs; install the Debian packages: " + " ".join(missing))
         return 2
@@ -193,11 +251,13 @@ def Main():
     out = os.path.abspath(args.out) if args.out else tempfile.mkdtemp(prefix="sorlet-match-")
     home = os.path.join(out, "home")
     enginedir = os.path.join(out, "engine")
-    for d in (out, home, enginedir):
+    oppdir = os.path.join(out, "opponent")
+    for d in (out, home, enginedir, oppdir):
         os.makedirs(d, exist_ok=True)
     pgn = os.path.join(out, "games.pgn")
     debug = os.path.join(out, "xboard.debug")
-    for stale in (pgn, debug):
+    summary_path = os.path.join(out, "summary.json")
+    for stale in (pgn, debug, summary_path):
         if os.path.exists(stale):
             os.remove(stale)
 
@@ -214,33 +274,35 @@ def Main():
     else:
         polylog = os.path.join(out, "polyglot.log")
         first = f"polyglot -noini -log true -lf {polylog} -ec {engine} -ed {enginedir}"
+    # -xponder: no opponent thinks on Sorlet's time (xboard would send "hard").
     cmd = ["xboard", "-noGUI", "-xexit", "-saveSettingsOnExit", "false",
-           "-soundProgram", "", "-autoCallFlag", "true",
+           "-soundProgram", "", "-autoCallFlag", "true", "-xponder",
            "-mg", str(args.games),
            "-fcp", first, "-fd", enginedir, "-fn", ENGINE_NAME,
-           "-scp", os.path.join(SCRIPTS, "fairymax_filter.py"), "-sd", enginedir,
-           "-sn", OPPONENT_NAME,
+           "-scp", opp_command, "-sd", oppdir, "-sn", opp_name,
            "-sgf", pgn, "-pgnExtendedInfo", "true",
            "-debug", "-nameOfDebugFile", debug]
     if args.st > 0:
         cmd += ["-st", f"{args.st // 60}:{args.st % 60:02d}"]
+    elif args.mps > 0:
+        cmd += ["-tc", args.tc, "-mps", str(args.mps)]
     else:
-        cmd += ["-tc", args.tc, "-inc", str(args.inc)]
+        cmd += ["-tc", args.tc, "-inc", f"{args.inc:g}"]
     if args.odds > 1:
         cmd += ["-secondTimeOdds", str(args.odds)]
     if args.draw_after > 0:
         cmd += ["-adjudicateDrawMoves", str(args.draw_after)]
 
-    # A game lasts at most both clocks plus the increments of a long game.
-    minutes, _, seconds = args.tc.partition(":")
-    base = int(minutes) * 60 + int(seconds or 0)
+    # A game lasts at most both clocks plus the increments of a long game
+    # (150 moves; with sessions, every session's time).
+    base, inc = args.base, args.inc
     if args.st > 0:
-        base, args.inc = 0, args.st
-    bound = args.timeout or args.games * (2 * base + 2 * 150 * args.inc + 30) + 60
+        base, inc = 0, args.st
+    sessions = 1 + (150 // args.mps if args.mps else 0)
+    bound = args.timeout or int(args.games * (2 * base * sessions + 2 * 150 * inc + 30) + 60)
 
-    print(f"match: {args.games} games {ENGINE_NAME} ({args.protocol}) vs {OPPONENT_NAME}, "
-          + (f"{args.st} s per move" if args.st else f"tc {args.tc}+{args.inc}")
-          + f", bound {bound} s, output in {out}", flush=True)
+    print(f"match: {args.games} games {ENGINE_NAME} ({args.protocol}) vs {opp_name}, "
+          f"{TimeControlText(args)}, bound {bound} s, output in {out}", flush=True)
     started = time.monotonic()
     timed_out = False
     proc = None
@@ -269,19 +331,38 @@ def Main():
     elapsed = time.monotonic() - started
 
     games = ParsePgn(pgn)
+    clocks = match_clock.ClockSequences(debug) if os.path.exists(debug) else []
+    if len(clocks) != len(games):
+        # Game i of the transcript is game i of the PGN only when both hold all.
+        print(f"note: {len(clocks)} clock records for {len(games)} games; no clock figures")
+        clocks = []
     tally = {"W": 0, "D": 0, "L": 0, "*": 0}
     faults = []
+    time_losses, opp_time_losses = 0, 0
+    records = []
     for i, game in enumerate(games, 1):
         score = ScoreGame(game)
         tally[score] += 1
         ending = game["ending"]
         print(f"game {i:2d}: {game['white']} - {game['black']} {game['result']} "
               f"({game['moves']} moves) {{{ending}}}")
+        clock = None
+        if clocks and args.st == 0:
+            times = match_clock.MoveTimes(game["body"], game["white"] == ENGINE_NAME)
+            clock = match_clock.GameClock(clocks[i - 1], times, args.base, args.inc, args.mps)
+            print("  " + match_clock.Describe(clock))
+        on_time = re.search(r"\btime\b|flag", ending, re.I) is not None
+        if on_time and score == "L":
+            time_losses += 1
+        elif on_time and score == "W":
+            opp_time_losses += 1
         abnormal = score == "*" or any(w in ending.lower() for w in FAULT_WORDS)
         if abnormal and score != "W":
             faults.append(f"game {i}: {game['result']} {{{ending}}}")
         elif abnormal:
             print(f"  note: opponent's fault ends game {i}")
+        records.append({"result": game["result"], "score": score, "moves": game["moves"],
+                        "ending": ending, "clock": clock})
     notes, unknown, ends = ScanDebug(debug)
     if args.protocol == "uci":
         notes += ScanPolyglot(os.path.join(out, "polyglot.log"), unknown)
@@ -304,8 +385,27 @@ def Main():
         faults.append(f"only {len(games)} of {args.games} games were saved; xboard's game "
                       "ends: " + "; ".join(dict.fromkeys(ends)))
 
+    summary = {"label": args.label, "engine": engine, "protocol": args.protocol,
+               "opponent": opp_name, "tc": TimeControlText(args), "base": args.base,
+               "inc": args.inc, "mps": args.mps, "games_wanted": args.games,
+               "tally": tally, "time_losses": time_losses,
+               "opponent_time_losses": opp_time_losses, "faults": faults,
+               "elapsed": round(elapsed), "games": records}
+    with open(summary_path, "w") as f:
+        json.dump(summary, f, indent=1)
+
     print(f"result: wins {tally['W']} draws {tally['D']} losses {tally['L']}"
           f" (unfinished {tally['*']}) in {elapsed:.0f} s")
+    print(f"time losses: Sorlet {time_losses}, {opp_name} {opp_time_losses}")
+    measured = [r["clock"] for r in records if r["clock"]]
+    if measured:
+        long_games = [c["share"] for c in measured if c["moves"] > 40]
+        print(f"clock: {sum(c['avg'] for c in measured) / len(measured):.2f} s/move, "
+              f"{sum(c['left'] for c in measured) / len(measured):.1f} s left at the end "
+              f"(means over {len(measured)} games); "
+              + (f"used {100 * sum(long_games) / len(long_games):.0f} % "
+                 f"(lowest {100 * min(long_games):.0f} %) in the {len(long_games)} games "
+                 "past move 40" if long_games else "no game past move 40"))
     print(f"PGN: {pgn}")
     print(f"logs: {debug}" + (f", {os.path.join(out, 'polyglot.log')}"
                              if args.protocol == "uci" else

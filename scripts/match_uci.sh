@@ -1,9 +1,9 @@
 #!/bin/sh
-# Plays Sorlet against fairymax under xboard (xboard -> polyglot -> Sorlet, UCI).
+# Plays Sorlet against fairymax or phalanx (--opponent) under xboard (xboard -> polyglot -> Sorlet, UCI).
 # Usage: scripts/match_uci.sh ENGINE [GAMES] [more options of match.py]
 # Prints wins/draws/losses for Sorlet and the PGN path; exit 0 when every game ended regularly.
 if [ $# -lt 1 ]; then
-  echo "usage: $0 path/to/sorlet [games] [--tc M:SS] [--inc S] [--out DIR] ..." >&2
+  echo "usage: $0 path/to/sorlet [games] [--opponent fairymax|phalanx] [--tc M:SS] [--inc S | --mps N] [--out DIR] ..." >&2
   exit 2
 fi
 engine=$1; shift
