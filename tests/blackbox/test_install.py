@@ -61,7 +61,7 @@ def test_install_puts_every_file_in_place_and_the_programs_run():
                 check(session.close() == 0, "%s did not exit with 0" % program)
             finally:
                 session.kill()
-        # xboard's engine-list format: the spec line, the command, the variants.
+        # xboard's engine-list format: its header line, the command, the variants.
         eng = open(os.path.join(prefix, "share/games/plugins/xboard/sorlet.eng")).read()
         check(eng.splitlines() == ["plugin spec 0.0", "sorlet", "chess"], "engine list: %r" % eng)
 
