@@ -41,6 +41,20 @@ static inline bool InCheck(const Position* pos) {
   return pos->side == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k);
 }
 
+bool RaiseAlpha(Move m, int s, int depth, int ply, int beta, int* alpha, Move* best, int* bound) {
+  *best = m;
+  if (!MoveCaptured(m)) UpdateHistory(m, depth);
+  UpdatePv(ply, m);
+  *alpha = s;
+  if (s >= beta) {
+    if (!IsTactical(m)) UpdateKiller(m, ply);
+    *bound = HASH_BETA;
+    return true;
+  }
+  *bound = HASH_EXACT;
+  return false;
+}
+
 // Neither side can mate: bare kings, or a lone minor piece against a king.
 static bool InsufficientMaterial(const Position* pos) {
   int w = pos->material[WHITE], b = pos->material[BLACK];
@@ -58,7 +72,8 @@ int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool after
   CountNode(false);
   if (ply >= MAX_PLY) return 0;
 
-  // Draws.
+  // Draws: no mating material, a repetition (not straight after a pass,
+  // which repeats nothing), the fifty-move rule.
   if (InsufficientMaterial(pos)) return 0;
   if (!afterNull && RepetitionCount(pos) >= 2) return 0;
   if (pos->fifty >= 100) return 0;
@@ -123,18 +138,7 @@ int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool after
     UnmakeMove(pos);
     if (sc.stop != STOP_NONE) return alpha;
 
-    if (s > alpha) {
-      best = m;
-      if (!MoveCaptured(m)) UpdateHistory(m, depth);
-      UpdatePv(ply, m);
-      alpha = s;
-      if (s >= beta) {
-        if (!IsTactical(m)) UpdateKiller(m, ply);
-        bound = HASH_BETA;
-        break;
-      }
-      bound = HASH_EXACT;
-    }
+    if (s > alpha && RaiseAlpha(m, s, depth, ply, beta, &alpha, &best, &bound)) break;
   }
 
   if (inCheck && searched == 1 && alpha < beta) {

@@ -27,6 +27,12 @@ int ExtensionFor(Move m, bool givesCheck, int flags, int lastTo, int lastCapture
 // count as late is the caller's (the root reduces from its third legal move,
 // the inner nodes from their fourth).
 int ReductionFor(Move m, int extension, bool inCheck, bool givesCheck, bool late);
+// A move that scored s > alpha at a node of remaining depth at ply: it
+// becomes the best move and its line the node's, alpha rises to s, and the
+// history learns of a move that takes nothing. Returns true on a cutoff
+// (s >= beta), after the killer has learnt of a quiet move; *bound is then
+// HASH_BETA, otherwise HASH_EXACT.
+bool RaiseAlpha(Move m, int s, int depth, int ply, int beta, int* alpha, Move* best, int* bound);
 // Counts a node and polls the input every 1024 nodes.
 inline void CountNode(bool quiescence) {
   SearchControl& sc = searchControl;

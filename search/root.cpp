@@ -25,6 +25,16 @@ bool IsSearchMove(Move m) {
   return false;
 }
 
+// Record n, the n-th legal root move searched: the move, the line below it
+// and its score, for the multi-line report.
+static void RecordRootLine(int n, Move m, int s) {
+  RootLine& rl = rootLines[n];
+  rl.line[0] = m;
+  for (int k = 0; k < pvLength[1]; k++) rl.line[k + 1] = pv[1][k];
+  rl.length = pvLength[1] + 1;
+  rl.score = s;
+}
+
 // One iteration at the root: always leaves a line in row 0, records every
 // root move's line and score, and searches every move with an open upper
 // bound when several lines are wanted.
@@ -85,25 +95,8 @@ int SearchRoot(Position* pos, int alpha, int beta, int depth) {
         best = m;
         UpdatePv(0, m);
       }
-      if (n < ROOT_LINES) {
-        RootLine& rl = rootLines[n];
-        rl.line[0] = m;
-        for (int k = 0; k < pvLength[1]; k++) rl.line[k + 1] = pv[1][k];
-        rl.length = pvLength[1] + 1;
-        rl.score = s;
-      }
-      if (s > alpha) {
-        best = m;
-        if (!MoveCaptured(m)) UpdateHistory(m, depth);
-        UpdatePv(0, m);
-        alpha = s;
-        if (s >= beta) {
-          if (!IsTactical(m)) UpdateKiller(m, 0);
-          bound = HASH_BETA;
-          break;
-        }
-        bound = HASH_EXACT;
-      }
+      if (n < ROOT_LINES) RecordRootLine(n, m, s);
+      if (s > alpha && RaiseAlpha(m, s, depth, 0, beta, &alpha, &best, &bound)) break;
     }
     if (n == 0)
       result = inCheck ? -MATE : 0;
