@@ -5,6 +5,7 @@
 
 #include "board/position.h"
 #include "eval/eval.h"
+#include "shell/textfile.h"
 #include "shell/utils.h"
 
 void TestMirrorFile(Position* pos, const char* fileName) {
@@ -13,10 +14,15 @@ void TestMirrorFile(Position* pos, const char* fileName) {
     OutF("Can't open file: %s\n", fileName);
     return;
   }
+  // Pieces of at most 4095 characters, one line end taken off each: the
+  // line feed when the piece ends the line, else a trailing carriage return.
   static char line[4096];
-  while (fgets(line, sizeof line, f)) {
+  bool ended;
+  for (;;) {
+    int status = ReadRawTextLine(f, line, sizeof line - 1, &ended);
+    if (status == TEXT_LINE_END || status == TEXT_LINE_ERROR) break;
     size_t n = strlen(line);
-    if (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) line[n - 1] = '\0';
+    if (!ended && n > 0 && line[n - 1] == '\r') line[n - 1] = '\0';
     OutF("%s\n", line);
     SetFen(pos, line);
     int e1 = Evaluate(pos, -50000, 50000);

@@ -2,14 +2,18 @@
 
 #include "shell/input.h"
 
-int ReadTextLine(FILE* file, char* buffer) {
+int ReadRawTextLine(FILE* file, char* buffer, int limit, bool* ended) {
   int length = 0;
   bool any = false, tooLong = false;
+  *ended = false;
   int c;
   while ((c = getc(file)) != EOF) {
     any = true;
-    if (c == '\n') break;
-    if (length == MAX_LINE) {
+    if (c == '\n') {
+      *ended = true;
+      break;
+    }
+    if (length == limit) {
       tooLong = true;
       ungetc(c, file);
       break;
@@ -18,8 +22,15 @@ int ReadTextLine(FILE* file, char* buffer) {
   }
   buffer[length] = '\0';
   if (!any) return ferror(file) ? TEXT_LINE_ERROR : TEXT_LINE_END;
-  if (tooLong) return TEXT_LINE_TOO_LONG;
-  // Files written on other systems end their lines with CR LF.
+  return tooLong ? TEXT_LINE_TOO_LONG : TEXT_LINE_OK;
+}
+
+int ReadTextLine(FILE* file, char* buffer) {
+  bool ended;
+  int status = ReadRawTextLine(file, buffer, MAX_LINE, &ended);
+  if (status != TEXT_LINE_OK) return status;
+  int length = 0;
+  while (buffer[length] != '\0') length++;
   while (length > 0 && buffer[length - 1] == '\r') buffer[--length] = '\0';
   return TEXT_LINE_OK;
 }

@@ -70,3 +70,22 @@ TEST(EpdTime, BudgetFromSeconds) {
   };
   for (const auto& c : cases) EXPECT_EQ(EpdTimeLimit(c.seconds), c.ms) << c.seconds;
 }
+
+// The raw reader behind both: pieces of at most the limit, line ends told
+// apart, carriage returns kept as read.
+TEST(TextLines, RawPiecesKeepWhatWasRead) {
+  FILE* f = FileWith("abcdefghijkl\r\nxy\r");
+  char piece[11];
+  bool ended = true;
+  EXPECT_EQ(ReadRawTextLine(f, piece, 10, &ended), TEXT_LINE_TOO_LONG);
+  EXPECT_STREQ(piece, "abcdefghij");
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(ReadRawTextLine(f, piece, 10, &ended), TEXT_LINE_OK);
+  EXPECT_STREQ(piece, "kl\r");
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(ReadRawTextLine(f, piece, 10, &ended), TEXT_LINE_OK);
+  EXPECT_STREQ(piece, "xy\r");
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(ReadRawTextLine(f, piece, 10, &ended), TEXT_LINE_END);
+  fclose(f);
+}
