@@ -276,6 +276,17 @@ int MakeMove(Position* pos, Move m) {
   return legal;
 }
 
+// What every take-back restores from its history entry, and the turn back.
+static inline void RestoreState(Position* pos, const UndoEntry& e) {
+  pos->ep = e.ep;
+  pos->castling = e.castling;
+  pos->fifty = e.fifty;
+  pos->hash = e.hash;
+  pos->ply -= 1;
+  pos->side ^= 1;
+  pos->opp ^= 1;
+}
+
 // Every piece update below is the exact inverse of the one in MakeMove, so
 // the key comes back as it was; it is taken from the entry, which is cheaper.
 static void __attribute__((noinline)) UnmakeAnyMove(Position* pos) {
@@ -284,13 +295,7 @@ static void __attribute__((noinline)) UnmakeAnyMove(Position* pos) {
   const int from = MoveFrom(m), to = MoveTo(m), piece = MovePiece(m);
   const int captured = MoveCaptured(m), promotion = MovePromotion(m);
 
-  pos->ep = e.ep;
-  pos->castling = e.castling;
-  pos->fifty = e.fifty;
-  pos->hash = e.hash;
-  pos->ply -= 1;
-  pos->side ^= 1;
-  pos->opp ^= 1;
+  RestoreState(pos, e);
   const int c = pos->side;
 
   if (captured) {
@@ -364,13 +369,7 @@ void UnmakeMove(Position* pos) {
   const unsigned from = MoveFrom(m), captured = MoveCaptured(m);
   const unsigned c = Color(piece);
 
-  pos->ep = e.ep;
-  pos->castling = e.castling;
-  pos->fifty = e.fifty;
-  pos->hash = e.hash;
-  pos->ply -= 1;
-  pos->side ^= 1;
-  pos->opp ^= 1;
+  RestoreState(pos, e);
 
   if (captured) {
     pos->material[1 - c] += VALUE[captured];

@@ -5,10 +5,8 @@
 
 namespace {
 
-const Bitboard RANK_1 = 0x00000000000000FFULL;
 const Bitboard RANK_2 = 0x000000000000FF00ULL;
 const Bitboard RANK_7 = 0x00FF000000000000ULL;
-const Bitboard RANK_8 = 0xFF00000000000000ULL;
 const Bitboard FILE_A = 0x8080808080808080ULL;
 const Bitboard FILE_H = 0x0101010101010101ULL;
 
