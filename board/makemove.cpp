@@ -219,8 +219,8 @@ static int __attribute__((noinline)) MakeAnyMove(Position* pos, Move m) {
 
 // A move that touches only its two squares: no castling, promotion or en
 // passant. Pawn moves reset the fifty-move count and may leave an en-passant
-// square; piece moves do neither.
-template <bool PAWN_MOVE>
+// square; piece moves do neither. TEST is false for a mover known safe.
+template <bool PAWN_MOVE, bool TEST>
 static inline int MakePlainMove(Position* pos, Move m) {
   const unsigned from = MoveFrom(m), to = MoveTo(m), piece = MovePiece(m);
   const unsigned captured = MoveCaptured(m);
@@ -248,6 +248,7 @@ static inline int MakePlainMove(Position* pos, Move m) {
 
   PassTurn(pos, from, to);
 
+  if (!TEST) return 1;
   const unsigned k = pos->king[c];
   if (c == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k)) {
     UnmakeMove(pos);
@@ -256,24 +257,34 @@ static inline int MakePlainMove(Position* pos, Move m) {
   return 1;
 }
 
+template <bool TEST>
 static int __attribute__((noinline)) MakePawnMove(Position* pos, Move m) {
-  return MakePlainMove<true>(pos, m);
+  return MakePlainMove<true, TEST>(pos, m);
 }
 
 // Knight to queen moves, most of all moves, take the short way inline, plain
 // pawn moves one of their own; each needs few registers. King moves,
-// promotions and en passant go through MakeAnyMove.
-int MakeMove(Position* pos, Move m) {
+// promotions and en passant go through MakeAnyMove, which always tests.
+template <bool TEST>
+static inline int MakeMoveOf(Position* pos, Move m) {
   const unsigned piece = MovePiece(m);
   int legal;
   if (piece >= WN && piece <= BQ)
-    legal = MakePlainMove<false>(pos, m);
+    legal = MakePlainMove<false, TEST>(pos, m);
   else if ((piece == WP || piece == BP) && !MovePromotion(m) && MoveTo(m) != pos->ep)
-    legal = MakePawnMove(pos, m);
+    legal = MakePawnMove<TEST>(pos, m);
   else
     legal = MakeAnyMove(pos, m);
   assert(PositionOk(pos));
   return legal;
+}
+
+int MakeMove(Position* pos, Move m) { return MakeMoveOf<true>(pos, m); }
+
+void MakeSafeMove(Position* pos, Move m) {
+  const int legal = MakeMoveOf<false>(pos, m);
+  assert(legal);
+  (void)legal;
 }
 
 // What every take-back restores from its history entry, and the turn back.

@@ -1,10 +1,20 @@
 #include "movegen/perft.h"
 
+#include "board/pins.h"
 #include "board/position.h"
 #include "shell/match.h"
 #include "movegen/movegen.h"
 #include "movegen/movelist.h"
 #include "shell/utils.h"
+
+// Makes m unless it leaves the king attacked; safe movers skip that test.
+static inline bool MakeIfLegal(Position* pos, Move m, Bitboard safe) {
+  if (safe & BB_SINGLE[MoveFrom(m)]) {
+    MakeSafeMove(pos, m);
+    return true;
+  }
+  return MakeMove(pos, m);
+}
 
 uint64_t PerftNodes(Position* pos, int depth) {
   if (depth == 0) return 1;
@@ -12,18 +22,19 @@ uint64_t PerftNodes(Position* pos, int depth) {
   // Nothing below writes this depth's list, so its size and place stay put.
   const MoveEntry* entries = moveLists[depth].entries;
   const int n = moveLists[depth].moveCount;
+  const Bitboard safe = SafeMovers(pos);
   uint64_t total = 0;
   // The last ply still makes and unmakes every move: that is the self-test.
   if (depth == 1) {
     for (int i = 0; i < n; i++) {
-      if (!MakeMove(pos, entries[i].move)) continue;
+      if (!MakeIfLegal(pos, entries[i].move, safe)) continue;
       total++;
       UnmakeMove(pos);
     }
     return total;
   }
   for (int i = 0; i < n; i++) {
-    if (!MakeMove(pos, entries[i].move)) continue;
+    if (!MakeIfLegal(pos, entries[i].move, safe)) continue;
     total += PerftNodes(pos, depth - 1);
     UnmakeMove(pos);
   }

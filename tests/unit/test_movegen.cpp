@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/pins.h"
 #include "board/position.h"
 #include "movegen/movegen.h"
 #include "movegen/perft.h"
@@ -133,4 +134,49 @@ TEST(Perft, KnownTotals) {
     FreePosition(pos);
   }
   EXPECT_GT(ran, 20);
+}
+
+namespace {
+
+// Walks the tree and counts the moves from SafeMovers squares that the full
+// test after the make would have refused.
+int UnsafeSafeMoves(Position* pos, int depth) {
+  GenerateAll(pos, depth);
+  const MoveList& ml = moveLists[depth];
+  const Bitboard safe = SafeMovers(pos);
+  int wrong = 0;
+  for (int i = 0; i < ml.moveCount; i++) {
+    const Move m = ml.entries[i].move;
+    const bool marked = (safe & BB_SINGLE[MoveFrom(m)]) != 0;
+    if (!MakeMove(pos, m)) {
+      wrong += marked;
+      continue;
+    }
+    if (depth > 1) wrong += UnsafeSafeMoves(pos, depth - 1);
+    UnmakeMove(pos);
+  }
+  return wrong;
+}
+
+}  // namespace
+
+TEST(Perft, SafeMoversAreLegal) {
+  std::ifstream file(std::string(SORLET_TEST_DATA) + "/perft.txt");
+  ASSERT_TRUE(file.good());
+  std::string line;
+  const char* extra[] = {
+    "4k3/8/8/r2Pp2K/8/8/8/8 w - e6 0 1",    // en passant would bare the king on the rank
+    "4k3/4r3/8/8/4N3/8/4K3/8 w - - 0 1",    // pinned knight
+    "4k3/8/8/8/1b6/8/3P4/4K3 w - - 0 1",    // pinned pawn
+    "4k3/8/8/8/4q3/8/8/4K2R w K - 0 1",     // in check: nothing is safe
+  };
+  std::vector<std::string> fens(std::begin(extra), std::end(extra));
+  while (std::getline(file, line))
+    if (!line.empty()) fens.push_back(line.substr(0, line.find(';')));
+  for (const std::string& fen : fens) {
+    Position* pos = NewPosition();
+    ASSERT_TRUE(SetFen(pos, fen.c_str())) << fen;
+    EXPECT_EQ(UnsafeSafeMoves(pos, 3), 0) << fen;
+    FreePosition(pos);
+  }
 }
