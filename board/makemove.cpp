@@ -1,6 +1,8 @@
 #include "board/makemove.h"
 
 #include <cassert>
+#include <cstddef>
+#include <cstring>
 
 #include "board/check.h"
 #include "board/position.h"
@@ -145,14 +147,28 @@ static inline bool IsCastling(int from, int to, int captured, int c) {
   return from == home && (to == home + 2 || to == home - 2) && !captured;
 }
 
+// The fields a history entry keeps lie in the same order, castling to key,
+// in the position and in the entry, so one wide copy saves or restores them.
+constexpr size_t STATE_BYTES = offsetof(Position, hash) + sizeof(uint64_t) - offsetof(Position, castling);
+static_assert(offsetof(Position, ep) - offsetof(Position, castling) == offsetof(UndoEntry, ep) &&
+                  offsetof(Position, fifty) - offsetof(Position, castling) == offsetof(UndoEntry, fifty) &&
+                  offsetof(Position, hash) - offsetof(Position, castling) == offsetof(UndoEntry, hash) &&
+                  offsetof(UndoEntry, castling) == 0 && offsetof(UndoEntry, move) >= STATE_BYTES,
+              "the saved fields lie alike in the position and the history entry");
+
+static inline void SaveState(UndoEntry& u, const Position* pos) {
+  memcpy(&u, (const char*)pos + offsetof(Position, castling), STATE_BYTES);
+}
+
+static inline void LoadState(Position* pos, const UndoEntry& u) {
+  memcpy((char*)pos + offsetof(Position, castling), &u, STATE_BYTES);
+}
+
 // The history entry of a move about to be made: what the move word itself
 // does not tell.
 static inline void PushUndo(Position* pos, Move m) {
   UndoEntry& u = pos->undo[pos->undo_count++];
-  u.castling = pos->castling;
-  u.ep = pos->ep;
-  u.fifty = pos->fifty;
-  u.hash = pos->hash;
+  SaveState(u, pos);
   u.move = m;
   pos->last_move = m;
 }
@@ -289,10 +305,7 @@ void MakeSafeMove(Position* pos, Move m) {
 
 // What every take-back restores from its history entry, and the turn back.
 static inline void RestoreState(Position* pos, const UndoEntry& e) {
-  pos->ep = e.ep;
-  pos->castling = e.castling;
-  pos->fifty = e.fifty;
-  pos->hash = e.hash;
+  LoadState(pos, e);
   pos->ply -= 1;
   pos->side ^= 1;
   pos->opp ^= 1;
@@ -394,10 +407,7 @@ void UnmakeMove(Position* pos) {
 
 void MakeNullMove(Position* pos) {
   UndoEntry& u = pos->undo[pos->undo_count++];
-  u.castling = pos->castling;
-  u.ep = pos->ep;
-  u.fifty = pos->fifty;
-  u.hash = pos->hash;
+  SaveState(u, pos);
   u.move = 0;
   pos->last_move = 0;
   pos->ep = 64;
@@ -410,14 +420,7 @@ void MakeNullMove(Position* pos) {
 
 void UnmakeNullMove(Position* pos) {
   if (pos->undo_count <= 0) return;
-  const UndoEntry& e = pos->undo[--pos->undo_count];
-  pos->ep = e.ep;
-  pos->castling = e.castling;
-  pos->fifty = e.fifty;
-  pos->side = (uint8_t)(1 - pos->side);
-  pos->opp = (uint8_t)(1 - pos->opp);
-  pos->hash ^= SIDE_KEY;
-  pos->ply -= 1;
+  RestoreState(pos, pos->undo[--pos->undo_count]);
   assert(PositionOk(pos));
 }
 

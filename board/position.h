@@ -24,11 +24,13 @@ enum {
 struct Position {
   Bitboard bitboards[16];  // per piece code; [0] empty squares; [14 + colour] all of a colour
   uint8_t board[64];
+  // What a history entry keeps, side by side in the entry's own order, so
+  // that saving and restoring them are two wide copies.
   uint8_t castling;
-  int32_t count[14];
   uint8_t ep;
   int32_t fifty;
   uint64_t hash;
+  int32_t count[14];
   uint8_t king[2];
   Move last_move;
   int32_t material[2];
