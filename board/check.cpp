@@ -7,7 +7,7 @@
 static uint64_t KeyFromScratch(const Position* pos) {
   uint64_t key = pos->side == BLACK ? SIDE_KEY : 0;
   for (int s = 0; s < 64; s++)
-    if (pos->board[s] != NOPIECE) key ^= HASH_KEY[s][pos->board[s]];
+    if (pos->board[s] != NOPIECE) key ^= HASH_KEY[pos->board[s]][s];
   return key;
 }
 

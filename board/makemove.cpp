@@ -26,7 +26,7 @@ void PutPiece(Position* pos, int f, int p) {
   pos->bitboards[p] |= BB_SINGLE[f];
   pos->bitboards[NOPIECE] &= BB_NOT_SINGLE[f];
   pos->bitboards[14 + Color(p)] |= BB_SINGLE[f];
-  pos->hash ^= HASH_KEY[f][p];
+  pos->hash ^= HASH_KEY[p][f];
 }
 
 void RemovePiece(Position* pos, int f) {
@@ -37,7 +37,7 @@ void RemovePiece(Position* pos, int f) {
   pos->bitboards[p] &= BB_NOT_SINGLE[f];
   pos->bitboards[NOPIECE] |= BB_SINGLE[f];
   pos->bitboards[14 + Color(p)] &= BB_NOT_SINGLE[f];
-  pos->hash ^= HASH_KEY[f][p];
+  pos->hash ^= HASH_KEY[p][f];
 }
 
 // Moves piece p from f to the empty square t: RemovePiece and PutPiece in one
@@ -51,7 +51,7 @@ static inline void ShiftPiece(Position* pos, unsigned f, unsigned t, unsigned p)
   pos->bitboards[p] ^= ft;
   pos->bitboards[NOPIECE] ^= ft;
   pos->bitboards[14 + Color(p)] ^= ft;
-  pos->hash ^= HASH_KEY[f][p] ^ HASH_KEY[t][p];
+  pos->hash ^= HASH_KEY[p][f] ^ HASH_KEY[p][t];
 }
 
 // Moves piece p from f to t, taking the piece x standing there: RemovePiece(t)
@@ -67,7 +67,7 @@ static inline void TakePiece(Position* pos, unsigned f, unsigned t, unsigned p, 
   pos->bitboards[NOPIECE] ^= bf;
   pos->bitboards[14 + Color(p)] ^= bf | bt;
   pos->bitboards[14 + Color(x)] ^= bt;
-  pos->hash ^= HASH_KEY[f][p] ^ HASH_KEY[t][p] ^ HASH_KEY[t][x];
+  pos->hash ^= HASH_KEY[p][f] ^ HASH_KEY[p][t] ^ HASH_KEY[x][t];
 }
 
 // The two above backwards, for UnmakeMove, which restores the key from the

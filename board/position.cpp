@@ -6,7 +6,7 @@
 
 #include "shell/require.h"
 
-uint64_t HASH_KEY[64][14];
+uint64_t HASH_KEY[14][64];
 uint64_t SIDE_KEY;
 
 static uint32_t randState;
@@ -31,7 +31,7 @@ void InitHashKeys() {
       uint64_t x = Rand64();
       // Only pawns touch the high half, which makes it the pawn-structure key.
       if (p != WP && p != BP) x &= 0xFFFFFFFFULL;
-      HASH_KEY[s][p] = x;
+      HASH_KEY[p][s] = x;
     }
   SIDE_KEY = Rand64() & 0xFFFFFFFFULL;
 }

@@ -41,7 +41,9 @@ struct Position {
   int32_t undo_count;
 };
 
-extern uint64_t HASH_KEY[64][14];
+// Piece-major: the keys of one piece code lie together, as make and
+// take-back read them.
+extern uint64_t HASH_KEY[14][64];
 extern uint64_t SIDE_KEY;
 
 void RandSeed();

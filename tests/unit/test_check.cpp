@@ -78,7 +78,7 @@ TEST(PositionCheck, NamesEachCorruption) {
     {"white king square is wrong", [](Position* p) { p->king[WHITE] = D1; }},
     {"black king square is wrong", [](Position* p) { p->king[BLACK] = 64; }},
     {"hash disagrees with the board and side", [](Position* p) { p->hash ^= SIDE_KEY; }},
-    {"hash disagrees with the board and side", [](Position* p) { p->hash ^= HASH_KEY[E2][WP]; }},
+    {"hash disagrees with the board and side", [](Position* p) { p->hash ^= HASH_KEY[WP][E2]; }},
     {"opp is not the other colour", [](Position* p) { p->opp = p->side; }},
     {"side is neither colour", [](Position* p) { p->side = 2; }},
     {"castling right without its king and rook", [](Position* p) {

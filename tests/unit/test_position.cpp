@@ -66,13 +66,13 @@ TEST(HashKeys, GeneratorAndKeyValues) {
   EXPECT_EQ(Rand64(), ((uint64_t)r[1] << 48) ^ ((uint64_t)r[2] << 32) ^ ((uint64_t)r[3] << 16) ^ r[4]);
   InitHashKeys();
   EXPECT_EQ(HASH_KEY[0][0], 0x30d54445ULL);
-  EXPECT_EQ(HASH_KEY[0][WP], 0x743cf005fc3a3e47ULL);
-  EXPECT_EQ(HASH_KEY[63][BK], 0xb78a83aaULL);
+  EXPECT_EQ(HASH_KEY[WP][0], 0x743cf005fc3a3e47ULL);
+  EXPECT_EQ(HASH_KEY[BK][63], 0xb78a83aaULL);
   EXPECT_EQ(SIDE_KEY, 0x9b9e09c5ULL);
   for (int s = 0; s < 64; s++)
     for (int p = 0; p < 14; p++)
       if (p != WP && p != BP) {
-        EXPECT_EQ(HASH_KEY[s][p] >> 32, 0ULL);
+        EXPECT_EQ(HASH_KEY[p][s] >> 32, 0ULL);
       }
 }
 
