@@ -233,10 +233,14 @@ static int __attribute__((noinline)) MakeAnyMove(Position* pos, Move m) {
   return 1;
 }
 
-// A move that touches only its two squares: no castling, promotion or en
-// passant. Pawn moves reset the fifty-move count and may leave an en-passant
-// square; piece moves do neither. TEST is false for a mover known safe.
-template <bool PAWN_MOVE, bool TEST>
+// The kinds of move that touch only their two squares: no castling,
+// promotion or en passant.
+enum PlainKind { PLAIN_PIECE, PLAIN_PAWN, PLAIN_KING };
+
+// Pawn moves reset the fifty-move count and may leave an en-passant square;
+// other moves do neither, and a king's keeps its square. TEST is false for a
+// mover known safe.
+template <PlainKind KIND, bool TEST>
 static inline int MakePlainMove(Position* pos, Move m) {
   const unsigned from = MoveFrom(m), to = MoveTo(m), piece = MovePiece(m);
   const unsigned captured = MoveCaptured(m);
@@ -253,7 +257,7 @@ static inline int MakePlainMove(Position* pos, Move m) {
   } else {
     ShiftPiece(pos, from, to, piece);
   }
-  if (PAWN_MOVE) {
+  if (KIND == PLAIN_PAWN) {
     pos->fifty = 0;
     // A double step leaves the square it passed over.
     pos->ep = (to == from + 16 || from == to + 16) ? (uint8_t)((from + to) / 2) : 64;
@@ -261,6 +265,7 @@ static inline int MakePlainMove(Position* pos, Move m) {
     pos->fifty = captured ? 0 : pos->fifty + 1;
     pos->ep = 64;
   }
+  if (KIND == PLAIN_KING) pos->king[c] = (uint8_t)to;
 
   PassTurn(pos, from, to);
 
@@ -275,20 +280,33 @@ static inline int MakePlainMove(Position* pos, Move m) {
 
 template <bool TEST>
 static int __attribute__((noinline)) MakePawnMove(Position* pos, Move m) {
-  return MakePlainMove<true, TEST>(pos, m);
+  return MakePlainMove<PLAIN_PAWN, TEST>(pos, m);
+}
+
+static int __attribute__((noinline)) MakeKingMove(Position* pos, Move m) {
+  return MakePlainMove<PLAIN_KING, true>(pos, m);
+}
+
+// Only castling moves a king two squares along its rank.
+static inline bool IsKingStep(Move m) {
+  const int step = MoveTo(m) - MoveFrom(m);
+  return step != 2 && step != -2;
 }
 
 // Knight to queen moves, most of all moves, take the short way inline, plain
-// pawn moves one of their own; each needs few registers. King moves,
-// promotions and en passant go through MakeAnyMove, which always tests.
+// pawn and king moves one of their own each; each needs few registers.
+// Castling, promotions and en passant go through MakeAnyMove. King moves are
+// never safe movers, so they are always tested.
 template <bool TEST>
 static inline int MakeMoveOf(Position* pos, Move m) {
   const unsigned piece = MovePiece(m);
   int legal;
   if (piece >= WN && piece <= BQ)
-    legal = MakePlainMove<false, TEST>(pos, m);
+    legal = MakePlainMove<PLAIN_PIECE, TEST>(pos, m);
   else if ((piece == WP || piece == BP) && !MovePromotion(m) && MoveTo(m) != pos->ep)
     legal = MakePawnMove<TEST>(pos, m);
+  else if ((piece == WK || piece == BK) && IsKingStep(m))
+    legal = MakeKingMove(pos, m);
   else
     legal = MakeAnyMove(pos, m);
   assert(PositionOk(pos));
@@ -378,22 +396,17 @@ static void __attribute__((noinline)) UnmakeAnyMove(Position* pos) {
   else ShiftBack(pos, to, from, piece);
 }
 
-// The short way for the moves that touch only their two squares.
-void UnmakeMove(Position* pos) {
-  if (pos->undo_count == 0) return;
-  const UndoEntry& e = pos->undo[pos->undo_count - 1];
+// Takes back a move that touched only its two squares.
+template <bool KING>
+static inline void UnmakePlainMove(Position* pos) {
+  const UndoEntry& e = pos->undo[--pos->undo_count];
   const Move m = e.move;
-  const unsigned piece = MovePiece(m), to = MoveTo(m);
-  if (piece > BQ || (piece < WN && (MovePromotion(m) || to == e.ep))) {
-    UnmakeAnyMove(pos);
-    assert(PositionOk(pos));
-    return;
-  }
-  pos->undo_count -= 1;
-  const unsigned from = MoveFrom(m), captured = MoveCaptured(m);
+  const unsigned from = MoveFrom(m), to = MoveTo(m), piece = MovePiece(m);
+  const unsigned captured = MoveCaptured(m);
   const unsigned c = Color(piece);
 
   RestoreState(pos, e);
+  if (KING) pos->king[c] = (uint8_t)from;
 
   if (captured) {
     pos->material[1 - c] += VALUE[captured];
@@ -401,6 +414,25 @@ void UnmakeMove(Position* pos) {
     UntakePiece(pos, to, from, piece, captured);
   } else {
     ShiftBack(pos, to, from, piece);
+  }
+}
+
+static void __attribute__((noinline)) UnmakeKingMove(Position* pos) { UnmakePlainMove<true>(pos); }
+
+// Piece and plain pawn moves inline, king steps one call away, the rest the
+// long way.
+void UnmakeMove(Position* pos) {
+  if (pos->undo_count == 0) return;
+  const UndoEntry& e = pos->undo[pos->undo_count - 1];
+  const Move m = e.move;
+  const unsigned piece = MovePiece(m);
+  if (piece > BQ) {
+    if (IsKingStep(m)) UnmakeKingMove(pos);
+    else UnmakeAnyMove(pos);
+  } else if (piece < WN && (MovePromotion(m) || MoveTo(m) == e.ep)) {
+    UnmakeAnyMove(pos);
+  } else {
+    UnmakePlainMove<false>(pos);
   }
   assert(PositionOk(pos));
 }
