@@ -38,10 +38,11 @@ inline void EmitPromotions(Emitter& e, const Position* pos, Bitboard set, int of
 
 // Pawn moves, set-wise. The sets below are of target squares; the generation
 // order is by origin square in the scan, which for a fixed offset is the same.
+template <int side>
 inline void PawnMoves(Emitter& e, const Position* pos, bool quiets) {
   const Bitboard* bb = pos->bitboards;
   const Bitboard empty = bb[NOPIECE];
-  if (pos->side == WHITE) {
+  if (side == WHITE) {
     const Bitboard pawns = bb[WP];
     const Bitboard enemy = bb[15];
     const Bitboard normal = pawns & ~RANK_7;
@@ -148,16 +149,16 @@ inline void SliderCaptures(Emitter& e, const Position* pos, int piece, Bitboard 
   }
 }
 
-}  // namespace
-
-void GenerateAll(const Position* pos, int list) {
+// Both generators are built once per colour, so that every piece code and
+// pawn direction is a constant.
+template <int side>
+void GenerateAllOf(const Position* pos, int list) {
   MoveList& ml = moveLists[list];
   Emitter e{ml.entries};
-  const int side = pos->side;
   const Bitboard* bb = pos->bitboards;
   const Bitboard notOwn = ~bb[14 + side];
 
-  PawnMoves(e, pos, true);
+  PawnMoves<side>(e, pos, true);
 
   Bitboard set = bb[WN | side];
   while (set) {
@@ -203,14 +204,14 @@ void GenerateAll(const Position* pos, int list) {
   ml.moveCount = (int32_t)(e.next - ml.entries);
 }
 
-void GenerateCaptures(const Position* pos, int list) {
+template <int side>
+void GenerateCapturesOf(const Position* pos, int list) {
   MoveList& ml = moveLists[list];
   Emitter e{ml.entries};
-  const int side = pos->side;
   const Bitboard* bb = pos->bitboards;
   const Bitboard enemy = bb[14 + (1 - side)];
 
-  PawnMoves(e, pos, false);
+  PawnMoves<side>(e, pos, false);
 
   Bitboard set = bb[WN | side];
   while (set) {
@@ -226,4 +227,16 @@ void GenerateCaptures(const Position* pos, int list) {
     EmitTargets(e, pos, from, WK | side, BB_KING_ATTACKS[from] & enemy);
   }
   ml.moveCount = (int32_t)(e.next - ml.entries);
+}
+
+}  // namespace
+
+void GenerateAll(const Position* pos, int list) {
+  if (pos->side == WHITE) GenerateAllOf<WHITE>(pos, list);
+  else GenerateAllOf<BLACK>(pos, list);
+}
+
+void GenerateCaptures(const Position* pos, int list) {
+  if (pos->side == WHITE) GenerateCapturesOf<WHITE>(pos, list);
+  else GenerateCapturesOf<BLACK>(pos, list);
 }
