@@ -83,7 +83,24 @@ constexpr PassedByForce BlendPassed() {
 }
 constexpr PassedByForce PASSED_BY_FORCE = BlendPassed();
 
-inline int Abs(int x) { return x < 0 ? -x : x; }
+constexpr int Abs(int x) { return x < 0 ? -x : x; }
+
+// King distance in bytes, a quarter of the board's table: the evaluation
+// reads it for every piece, and it shares the first-level cache with the
+// position and its pawn entry.
+struct Distances {
+  uint8_t v[64][64];
+};
+constexpr Distances KingDistances() {
+  Distances t{};
+  for (int a = 0; a < 64; a++)
+    for (int b = 0; b < 64; b++) {
+      const int dr = Abs((a >> 3) - (b >> 3)), dc = Abs((a & 7) - (b & 7));
+      t.v[a][b] = (uint8_t)(dr > dc ? dr : dc);
+    }
+  return t;
+}
+constexpr Distances KING_DISTANCE = KingDistances();
 
 // One bit per file holding a square of b; neighbouring files are neighbouring bits.
 inline int FileBits(Bitboard b) {
@@ -201,7 +218,7 @@ template <int C> int PassedPawns(const EvalInfo& ei) {
     } else if (u < ENDGAME_FORCE) {
       const bool kingInFront =
           Col(enemyKing) == Col(s) && (C == WHITE ? enemyKing < s : enemyKing > s);
-      sum += kingInFront ? KING_IN_FRONT_OF_PASSER : PASSER_KING_DISTANCE * DISTANCE[s][enemyKing];
+      sum += kingInFront ? KING_IN_FRONT_OF_PASSER : PASSER_KING_DISTANCE * KING_DISTANCE.v[s][enemyKing];
       const int rowAhead = RelativeRow<C>(ownKing) - RelativeRow<C>(s);
       if (Abs(Col(ownKing) - Col(s)) == 1 && (rowAhead == 0 || rowAhead == -1)) sum += KING_BESIDE_PASSER;
     }
@@ -228,7 +245,7 @@ template <int C> int Knights(EvalInfo& ei) {
   for (Bitboard b = knights; b;) {
     const int s = PopSquare(b);
     sum += PST_KNIGHT.v[RelativeSquare<C>(s)];
-    ei.kingSafety[C ^ 1] += MINOR_TROPISM * DISTANCE[s][enemyKing] + MINOR_TROPISM_BASE;
+    ei.kingSafety[C ^ 1] += MINOR_TROPISM * KING_DISTANCE.v[s][enemyKing] + MINOR_TROPISM_BASE;
   }
   return sum;
 }
@@ -242,7 +259,7 @@ template <int C> int Bishops(EvalInfo& ei) {
   for (Bitboard b = bishops; b;) {
     const int s = PopSquare(b);
     sum += PST_BISHOP.v[RelativeSquare<C>(s)] + BISHOP_MOBILITY * DiagonalMobility(s, ei.occupied);
-    ei.kingSafety[T] += MINOR_TROPISM * DISTANCE[s][enemyKing] + MINOR_TROPISM_BASE;
+    ei.kingSafety[T] += MINOR_TROPISM * KING_DISTANCE.v[s][enemyKing] + MINOR_TROPISM_BASE;
   }
   if (bishops & (TRAP_QUEEN_SIDE.b[C] | TRAP_KING_SIDE.b[C])) {
     if ((enemyPawns & TRAP_QUEEN_SIDE_PAWNS.b[C]) == TRAP_QUEEN_SIDE_PAWNS.b[C])
@@ -285,7 +302,7 @@ template <int C> int Queens(EvalInfo& ei) {
   for (Bitboard b = queens; b;) {
     const int s = PopSquare(b);
     if (RelativeRow<C>(s) == 1 && RelativeRow<C>(enemyKing) <= 1) sum += QUEEN_ON_SEVENTH;
-    ei.kingSafety[T] += QUEEN_TROPISM * DISTANCE[s][enemyKing] + QUEEN_TROPISM_BASE;
+    ei.kingSafety[T] += QUEEN_TROPISM * KING_DISTANCE.v[s][enemyKing] + QUEEN_TROPISM_BASE;
   }
   return sum;
 }

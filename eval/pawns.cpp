@@ -52,16 +52,6 @@ void PrintPawnTableSize() {
   OutF("%.2lf MB\n", (double)pawnEntries * PAWN_ENTRY_BYTES / 1048576.0);
 }
 
-const int PST_PAWN[64] = {
-  0, 0, 0, 0, 0, 0, 0, 0,
-  0, 0, 0, 0, 0, 0, 0, 0,
-  0, 0, 2, 2, 2, 2, 0, 0,
-  0, 2, 4, 6, 6, 4, 2, 0,
-  0, 2, 6, 8, 8, 6, 2, 0,
-  0, 2, 6, 6, 6, 6, 2, 0,
-  0, 2, 2, 2, 2, 2, 2, 0,
-  0, 0, 0, 0, 0, 0, 0, 0,
-};
 
 namespace {
 
@@ -84,6 +74,23 @@ template <int C> inline Bitboard FrontSpan(Bitboard b) {
   return b;
 }
 
+// The pawn table summed over a rank at a time: by the row and the byte of
+// that rank's pawns (bit 7 - file). Black reads row 7 - row, the mirror.
+struct RowSums {
+  uint8_t v[8][256];
+};
+constexpr RowSums PawnRowSums() {
+  RowSums t{};
+  for (int row = 0; row < 8; row++)
+    for (int bits = 0; bits < 256; bits++)
+      for (int file = 0; file < 8; file++)
+        if (bits & (0x80 >> file)) t.v[row][bits] = (uint8_t)(t.v[row][bits] + PST_PAWN[8 * row + file]);
+  return t;
+}
+constexpr RowSums PAWN_ROW_SUMS = PawnRowSums();
+// The rows where the table is not zero (for white; black's mirrored).
+constexpr int FIRST_VALUED_ROW = 2, LAST_VALUED_ROW = 6;
+
 constexpr int DOUBLED_PAWN = -12;  // paid by every pawn with an own pawn in front
 constexpr int WEAK_PAWN = -5;
 
@@ -91,16 +98,19 @@ constexpr int WEAK_PAWN = -5;
 template <int C> int PawnsOf(Bitboard own, Bitboard enemy, PawnEntry* e) {
   constexpr int T = C ^ 1;
   int score = 0;
-  int* rear = e->rearRow[C];
-  for (int k = 0; k < 10; k++) rear[k] = C == WHITE ? 0 : 7;
-  for (Bitboard b = own; b;) {
-    const int s = PopSquare(b);
-    score += PST_PAWN[C == WHITE ? s : s ^ 56];
-    int& r = rear[Col(s) + 1];
-    if (C == WHITE ? Row(s) > r : Row(s) < r) r = Row(s);
+  for (int row = FIRST_VALUED_ROW; row <= LAST_VALUED_ROW; row++) {
+    const int ownRow = C == WHITE ? row : 7 - row;
+    score += PAWN_ROW_SUMS.v[row][(own >> (8 * (7 - ownRow))) & 0xFF];
   }
   const Bitboard ahead = Forward<C>(own);
   const Bitboard front = FrontSpan<C>(own);
+  // The rearmost pawn of each file: no own pawn behind it.
+  int* rear = e->rearRow[C];
+  for (int k = 0; k < 10; k++) rear[k] = C == WHITE ? 0 : 7;
+  for (Bitboard b = own & ~front; b;) {
+    const int s = PopSquare(b);
+    rear[Col(s) + 1] = Row(s);
+  }
   e->pawnAttacks[C] = ShiftEast(ahead) | ShiftWest(ahead);
   e->neverAttacked[C] = ~(ShiftEast(front) | ShiftWest(front));
   // No enemy pawn ahead on the pawn's own or a neighbouring file.

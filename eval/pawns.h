@@ -33,7 +33,17 @@ void ReleasePawnTable();
 // "pawn hash: N nodes = M MB"; the caller decides whether it is shown.
 void PrintPawnTableSize();
 
-extern const int PST_PAWN[64];
+// The pawn piece-square table, by square from white's side.
+inline constexpr int PST_PAWN[64] = {
+  0, 0, 0, 0, 0, 0, 0, 0,
+  0, 0, 0, 0, 0, 0, 0, 0,
+  0, 0, 2, 2, 2, 2, 0, 0,
+  0, 2, 4, 6, 6, 4, 2, 0,
+  0, 2, 6, 8, 8, 6, 2, 0,
+  0, 2, 6, 6, 6, 6, 2, 0,
+  0, 2, 2, 2, 2, 2, 2, 0,
+  0, 0, 0, 0, 0, 0, 0, 0,
+};
 
 // Fills entry from the pawns of pos alone.
 void EvaluatePawns(const Position* pos, PawnEntry* entry);

@@ -193,6 +193,37 @@ TEST_F(EvalTest, PawnEntry) {
   EXPECT_EQ(pawnTable[0].passed, 0u);
 }
 
+// Rear rows of doubled and tripled pawns and of pawns on the edge ranks (which
+// a FEN can set), and the entry of the mirrored structure: the same rows seen
+// from the other side and the score negated.
+TEST_F(EvalTest, PawnEntryRearRowsAndMirror) {
+  struct {
+    const char* fen;
+    int file, whiteRear, blackRear;
+  } cases[] = {
+    {"4k3/4p3/4p3/8/8/4P3/4P3/4K3 w - - 0 1", 4, 6, 1},  // doubled both sides
+    {"4k3/p7/p7/p7/P7/P7/P7/4K3 w - - 0 1", 0, 6, 1},    // tripled both sides
+    {"4k3/8/7p/7P/7p/8/8/4K3 w - - 0 1", 7, 3, 2},       // black in front and behind
+    {"P3k3/8/8/8/8/8/P7/p3K3 w - - 0 1", 0, 6, 7},       // a8 and a1 count for no one
+    {"P3k3/8/8/8/8/8/8/p3K3 w - - 0 1", 0, 0, 7},
+    {"3k4/8/2p5/8/8/8/8/2P1K3 w - - 0 1", 2, 7, 2},      // a white pawn on its first rank
+  };
+  PawnEntry e, m;
+  for (auto& c : cases) {
+    ASSERT_EQ(SetFen(pos, c.fen), 1) << c.fen;
+    EvaluatePawns(pos, &e);
+    EXPECT_EQ(e.rearRow[WHITE][c.file + 1], c.whiteRear) << c.fen;
+    EXPECT_EQ(e.rearRow[BLACK][c.file + 1], c.blackRear) << c.fen;
+    MirrorPosition(pos);
+    EvaluatePawns(pos, &m);
+    EXPECT_EQ(m.score, -e.score) << c.fen;
+    for (int k = 0; k < 10; k++) {
+      EXPECT_EQ(m.rearRow[WHITE][k], 7 - e.rearRow[BLACK][k]) << c.fen << " slot " << k;
+      EXPECT_EQ(m.rearRow[BLACK][k], 7 - e.rearRow[WHITE][k]) << c.fen << " slot " << k;
+    }
+  }
+}
+
 std::vector<std::string> ReadLines(const std::string& path) {
   std::vector<std::string> lines;
   std::ifstream in(path);
