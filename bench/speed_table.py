@@ -209,14 +209,13 @@ def cg_phalanx_search(fen, seconds):
     return number(r"Collected : (\d+)", text, "callgrind total") / number(r"[Nn]odes=(\d+)", text, "phalanx nodes")
 
 
-def cg_eval(build):
-    # Two round counts: the difference is evaluations alone.
+def cg_eval(build, phase):
+    # Two round counts of one phase: the difference is its evaluations alone.
     prog = os.path.join(build, "bench", "eval_bench")
-    text, ir_long = callgrind([prog, MIRROR_FEN, "40"])
-    _, ir_short = callgrind([prog, MIRROR_FEN, "20"])
+    text, ir_long = callgrind([prog, MIRROR_FEN, "40", phase])
+    _, ir_short = callgrind([prog, MIRROR_FEN, "20", phase])
     positions = number(r"positions (\d+)", text, "positions")
-    loops = 2 if "cold pawn cache" in text else 1
-    return (ir_long - ir_short) / (20 * positions * loops)
+    return (ir_long - ir_short) / (20 * positions)
 
 
 # --- the table -----------------------------------------------------------------
@@ -243,6 +242,9 @@ def build_base(rev):
                                  capture_output=True, check=True)
             with open(target, "wb") as f:
                 f.write(old.stdout)
+    # The evaluation benchmark of this tree builds against older trees as well;
+    # it runs one pawn-cache phase at a time.
+    shutil.copy(os.path.join(HERE, "eval_bench.cpp"), os.path.join(tmp, "bench", "eval_bench.cpp"))
     subprocess.run(["cmake", "-S", tmp, "-B", os.path.join(tmp, "build"), "-DCMAKE_BUILD_TYPE=Release",
                     "-DSORLET_TESTS=OFF"], check=True, capture_output=True)
     subprocess.run(["cmake", "--build", os.path.join(tmp, "build"), "-j", "4", "--target",
@@ -306,9 +308,10 @@ def main():
                 if bb:
                     later("search %s instructions/node: before" % name, cg_sorlet_search, bb, depth, fen)
         if "eval" in only:
-            later("instructions/evaluation (eval_bench): Sorlet", cg_eval, build)
-            if bb:
-                later("instructions/evaluation (eval_bench): before", cg_eval, bb)
+            for phase in ("warm", "cold"):
+                later("instructions/evaluation (eval_bench, %s pawn cache): Sorlet" % phase, cg_eval, build, phase)
+                if bb:
+                    later("instructions/evaluation (eval_bench, %s pawn cache): before" % phase, cg_eval, bb, phase)
 
     if "perft" in only:
         for name, fen, depth in (("Kiwipete", KIWIPETE, pk), ("start", START, ps)):
