@@ -38,8 +38,9 @@ inline void EmitPromotions(Emitter& e, const Position* pos, Bitboard set, int of
 
 // Pawn moves, set-wise. The sets below are of target squares; the generation
 // order is by origin square in the scan, which for a fixed offset is the same.
+// Inlined into each generator, so that the list pointer stays in a register.
 template <int side>
-inline void PawnMoves(Emitter& e, const Position* pos, bool quiets) {
+__attribute__((always_inline)) inline void PawnMoves(Emitter& e, const Position* pos, bool quiets) {
   const Bitboard* bb = pos->bitboards;
   const Bitboard empty = bb[NOPIECE];
   if (side == WHITE) {
