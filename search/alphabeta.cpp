@@ -95,9 +95,11 @@ int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool after
   Move last = pos->last_move;
 
   // Null move, with the mate-threat hint when passing loses at once.
-  if (ply >= 2 && !afterNull && !inCheck &&
-      (pos->count[WR + side] || pos->count[WQ + side]) &&
-      Evaluate(pos, alpha, beta) >= beta) {
+  const bool nullAllowed =
+      ply >= 2 && !afterNull && !inCheck && (pos->count[WR + side] || pos->count[WQ + side]);
+  // The pass's slot loads while the evaluation runs.
+  if (nullAllowed) PrefetchHash(pos->hash ^ SIDE_KEY);
+  if (nullAllowed && Evaluate(pos, alpha, beta) >= beta) {
     MakeNullMove(pos);
     int s = -AlphaBeta(pos, -beta, -beta + 1, depth - 3 * ONE_PLY, ply + 1, true);
     UnmakeNullMove(pos);
@@ -116,11 +118,22 @@ int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool after
   int bound = HASH_ALPHA, searched = 0;
   Move best = 0;
   const int n = list->moveCount;  // only this node writes its list
+  // Each move is chosen one turn ahead: the slot of the next child loads
+  // while the current one is searched. Choosing changes nothing the
+  // children see, so the order stays the same.
+  Move next = 0;
+  if (n > 0) {
+    next = SelectNext(list, 0);
+    PrefetchHash(KeyAfter(pos, next));
+  }
   for (int i = 0; i < n; i++) {
     assert(ply < MAX_PLY);
-    Move m = SelectNext(list, i);
+    Move m = next;
+    if (i + 1 < n) {
+      next = SelectNext(list, i + 1);
+      PrefetchHash(KeyAfter(pos, next));
+    }
     if (!MakeMove(pos, m)) continue;
-    PrefetchHash(pos->hash);
     bool givesCheck = InCheck(pos);
 
     // Extensions.
