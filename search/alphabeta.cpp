@@ -67,6 +67,11 @@ static bool InsufficientMaterial(const Position* pos) {
 }
 
 int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull) {
+  return AlphaBetaKnowingCheck(pos, alpha, beta, depth, ply, afterNull, InCheck(pos));
+}
+
+int AlphaBetaKnowingCheck(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull,
+                          bool inCheck) {
   SearchControl& sc = searchControl;
   pvLength[ply] = 0;
   CountNode(false);
@@ -84,7 +89,6 @@ int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool after
   if (ProbeHash(pos, depth, alpha, beta, ply, &hashMove, &flags, &hashScore)) return hashScore;
 
   const int side = pos->side;
-  bool inCheck = InCheck(pos);
 
   // Horizon: a node in check is always searched full-width.
   if (!inCheck && depth <= 0) {
@@ -101,7 +105,8 @@ int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool after
   if (nullAllowed) PrefetchHash(pos->hash ^ SIDE_KEY);
   if (nullAllowed && Evaluate(pos, alpha, beta) >= beta) {
     MakeNullMove(pos);
-    int s = -AlphaBeta(pos, -beta, -beta + 1, depth - 3 * ONE_PLY, ply + 1, true);
+    int s = -AlphaBetaKnowingCheck(pos, -beta, -beta + 1, depth - 3 * ONE_PLY, ply + 1, true,
+                                   InCheck(pos));
     UnmakeNullMove(pos);
     if (sc.stop != STOP_NONE) return alpha;
     if (s >= beta) return beta;
@@ -145,9 +150,9 @@ int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool after
 
     int newDepth = depth + e - r - ONE_PLY;
     searched++;
-    int s = -AlphaBeta(pos, -beta, -alpha, newDepth, ply + 1, false);
+    int s = -AlphaBetaKnowingCheck(pos, -beta, -alpha, newDepth, ply + 1, false, givesCheck);
     if (r && s > alpha && sc.stop == STOP_NONE)
-      s = -AlphaBeta(pos, -beta, -alpha, depth + e - ONE_PLY, ply + 1, false);
+      s = -AlphaBetaKnowingCheck(pos, -beta, -alpha, depth + e - ONE_PLY, ply + 1, false, givesCheck);
     UnmakeMove(pos);
     if (sc.stop != STOP_NONE) return alpha;
 
