@@ -86,7 +86,9 @@ int AlphaBetaKnowingCheck(Position* pos, int alpha, int beta, int depth, int ply
   // Hash probe.
   Move hashMove = 0;
   int flags = 0, hashScore = 0;
-  if (ProbeHash(pos, depth, alpha, beta, ply, &hashMove, &flags, &hashScore)) return hashScore;
+  HashEntry* slot = HashSlot(pos->hash);
+  if (ProbeSlot(slot, pos->hash, depth, alpha, beta, ply, &hashMove, &flags, &hashScore))
+    return hashScore;
 
   const int side = pos->side;
 
@@ -165,6 +167,6 @@ int AlphaBetaKnowingCheck(Position* pos, int alpha, int beta, int depth, int ply
     alpha = inCheck ? ply - MATE : 0;
   }
 
-  StoreHash(pos, depth, alpha, ply, flags, best, bound);
+  StoreSlot(slot, pos->hash, depth, alpha, ply, flags, best, bound);
   return alpha;
 }
