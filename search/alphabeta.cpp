@@ -66,37 +66,67 @@ static bool InsufficientMaterial(const Position* pos) {
   return false;
 }
 
+// The steps every node below the root takes first: the count and the poll,
+// the depth limit, the draws and the hash probe. True when the node ends
+// there, with *score.
+static inline bool EnterNode(Position* pos, HashEntry* slot, int alpha, int beta, int depth,
+                             int ply, bool afterNull, Move* hashMove, int* flags, int* score) {
+  pvLength[ply] = 0;
+  CountNode(false);
+  *score = 0;
+  if (ply >= MAX_PLY) return true;
+
+  // Draws: no mating material, a repetition (not straight after a pass,
+  // which repeats nothing), the fifty-move rule.
+  if (InsufficientMaterial(pos)) return true;
+  if (!afterNull && RepetitionCount(pos) >= 2) return true;
+  if (pos->fifty >= 100) return true;
+
+  return ProbeSlot(slot, pos->hash, depth, alpha, beta, ply, hashMove, flags, score);
+}
+
+// A node at the horizon, not in check: after the first steps the capture
+// search takes it over and counts it as its own. Kept apart from the
+// full-width node, whose frame is much larger, since most nodes are these.
+static int HorizonNode(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull) {
+  Move hashMove;
+  int flags, score;
+  if (EnterNode(pos, HashSlot(pos->hash), alpha, beta, depth, ply, afterNull, &hashMove, &flags,
+                &score))
+    return score;
+  searchControl.nodes--;
+  return Quiesce(pos, alpha, beta, ply);
+}
+
+static int FullWidthNode(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull,
+                         bool inCheck);
+
+// A node in check is always searched full-width.
+static inline int Node(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull,
+                       bool inCheck) {
+  if (!inCheck && depth <= 0) return HorizonNode(pos, alpha, beta, depth, ply, afterNull);
+  return FullWidthNode(pos, alpha, beta, depth, ply, afterNull, inCheck);
+}
+
 int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull) {
-  return AlphaBetaKnowingCheck(pos, alpha, beta, depth, ply, afterNull, InCheck(pos));
+  return Node(pos, alpha, beta, depth, ply, afterNull, InCheck(pos));
 }
 
 int AlphaBetaKnowingCheck(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull,
                           bool inCheck) {
+  return Node(pos, alpha, beta, depth, ply, afterNull, inCheck);
+}
+
+static int FullWidthNode(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull,
+                         bool inCheck) {
   SearchControl& sc = searchControl;
-  pvLength[ply] = 0;
-  CountNode(false);
-  if (ply >= MAX_PLY) return 0;
-
-  // Draws: no mating material, a repetition (not straight after a pass,
-  // which repeats nothing), the fifty-move rule.
-  if (InsufficientMaterial(pos)) return 0;
-  if (!afterNull && RepetitionCount(pos) >= 2) return 0;
-  if (pos->fifty >= 100) return 0;
-
-  // Hash probe.
   Move hashMove = 0;
   int flags = 0, hashScore = 0;
   HashEntry* slot = HashSlot(pos->hash);
-  if (ProbeSlot(slot, pos->hash, depth, alpha, beta, ply, &hashMove, &flags, &hashScore))
+  if (EnterNode(pos, slot, alpha, beta, depth, ply, afterNull, &hashMove, &flags, &hashScore))
     return hashScore;
 
   const int side = pos->side;
-
-  // Horizon: a node in check is always searched full-width.
-  if (!inCheck && depth <= 0) {
-    sc.nodes--;
-    return Quiesce(pos, alpha, beta, ply);
-  }
 
   Move last = pos->last_move;
 
@@ -107,8 +137,7 @@ int AlphaBetaKnowingCheck(Position* pos, int alpha, int beta, int depth, int ply
   if (nullAllowed) PrefetchHash(pos->hash ^ SIDE_KEY);
   if (nullAllowed && Evaluate(pos, alpha, beta) >= beta) {
     MakeNullMove(pos);
-    int s = -AlphaBetaKnowingCheck(pos, -beta, -beta + 1, depth - 3 * ONE_PLY, ply + 1, true,
-                                   InCheck(pos));
+    int s = -Node(pos, -beta, -beta + 1, depth - 3 * ONE_PLY, ply + 1, true, InCheck(pos));
     UnmakeNullMove(pos);
     if (sc.stop != STOP_NONE) return alpha;
     if (s >= beta) return beta;
@@ -152,9 +181,9 @@ int AlphaBetaKnowingCheck(Position* pos, int alpha, int beta, int depth, int ply
 
     int newDepth = depth + e - r - ONE_PLY;
     searched++;
-    int s = -AlphaBetaKnowingCheck(pos, -beta, -alpha, newDepth, ply + 1, false, givesCheck);
+    int s = -Node(pos, -beta, -alpha, newDepth, ply + 1, false, givesCheck);
     if (r && s > alpha && sc.stop == STOP_NONE)
-      s = -AlphaBetaKnowingCheck(pos, -beta, -alpha, depth + e - ONE_PLY, ply + 1, false, givesCheck);
+      s = -Node(pos, -beta, -alpha, depth + e - ONE_PLY, ply + 1, false, givesCheck);
     UnmakeMove(pos);
     if (sc.stop != STOP_NONE) return alpha;
 
