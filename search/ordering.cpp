@@ -39,6 +39,8 @@ Move SelectNext(MoveList* list, int i) {
   // The value at i is kept in a register between swaps.
   int best = e[i].value;
   const int n = list->moveCount;
+  // Unrolled: most steps are one comparison, the loop's own count would double them.
+#pragma GCC unroll 4
   for (int j = i + 1; j < n; j++) {
     if (best < e[j].value) {
       MoveEntry t = e[i];
