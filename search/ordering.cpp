@@ -1,5 +1,6 @@
 #include "search/ordering.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "search/search.h"
@@ -29,6 +30,17 @@ void ScoreMoves(MoveList* list, Move hashMove, int ply) {
     } else {
       e[i].value = history[(unsigned)MovePiece(m)][(unsigned)MoveTo(m)];
     }
+  }
+}
+
+void ScoreCaptures(MoveList* list) {
+  MoveEntry* e = list->entries;
+  const int n = list->moveCount;
+  for (int i = 0; i < n; i++) {
+    const Move m = e[i].move;
+    assert(IsTactical(m));
+    e[i].value = VALUE[(unsigned)MoveCaptured(m)] - VALUE[(unsigned)MovePiece(m)] + TACTICAL_BASE +
+                 VALUE[(unsigned)MovePromotion(m)];
   }
 }
 

@@ -34,7 +34,7 @@ static int __attribute__((noinline)) SearchCaptures(Position* pos, int alpha, in
   MoveList* list = &moveLists[ply];
   GenerateCaptures(pos, ply);
   if (list->moveCount == 0) return alpha;
-  ScoreMoves(list, 0, ply);
+  ScoreCaptures(list);
 
   const int n = list->moveCount;  // only this node writes its list
   for (int i = 0; i < n; i++) {
