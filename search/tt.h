@@ -84,16 +84,17 @@ inline bool ProbeSlot(const HashEntry* e, uint64_t key, int depth, int alpha, in
 const HashEntry* ReadHash(const Position* pos);
 // Starts loading the slot of key; the probe that follows finds it in cache.
 inline void PrefetchHash(uint64_t key) {
-  __builtin_prefetch(&hashTable[key % (uint64_t)hashEntries]);
+  __builtin_prefetch(HashSlot(key));
 }
 // The key pos will have after m, from the move word alone, so that the
-// child's slot can be loaded while the move is being made. Only a hint: the
-// rook of a castling and a pawn taken en passant are left out.
+// child's slot can be loaded before the move is made. Only a hint: the rook
+// of a castling and a pawn taken en passant are left out.
 inline uint64_t KeyAfter(const Position* pos, Move m) {
   const unsigned from = MoveFrom(m), to = MoveTo(m), piece = MovePiece(m);
   const unsigned promotion = MovePromotion(m), captured = MoveCaptured(m);
   const uint64_t taken = captured ? HASH_KEY[to][captured] : 0;
-  return pos->hash ^ SIDE_KEY ^ HASH_KEY[from][piece] ^ HASH_KEY[to][promotion ? promotion : piece] ^ taken;
+  return pos->hash ^ SIDE_KEY ^ HASH_KEY[from][piece] ^
+         HASH_KEY[to][promotion ? promotion : piece] ^ taken;
 }
 void StoreHash(const Position* pos, int depth, int score, int ply, int flags,
                Move move, int bound);

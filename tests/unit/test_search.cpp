@@ -315,7 +315,8 @@ TEST(Ordering, CaptureListsScoreAsWithoutHashMove) {
     for (int i = 0; i < list.moveCount; i++) general[i] = list.entries[i].value;
     for (int i = 0; i < list.moveCount; i++) list.entries[i].value = -1;
     ScoreCaptures(&list);
-    for (int i = 0; i < list.moveCount; i++) EXPECT_EQ(list.entries[i].value, general[i]) << fen << " " << i;
+    for (int i = 0; i < list.moveCount; i++)
+      EXPECT_EQ(list.entries[i].value, general[i]) << fen << " " << i;
   }
   FreePosition(pos);
 }

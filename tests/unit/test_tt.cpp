@@ -243,7 +243,8 @@ TEST(KeyAfterMove, MatchesTheKeyOfTheMadeMove) {
     for (int i = 0; i < list.moveCount; i++) {
       const Move m = list.entries[i].move;
       const int piece = MovePiece(m);
-      const bool castling = Kind(piece) == KING && (MoveTo(m) - MoveFrom(m) == 2 || MoveFrom(m) - MoveTo(m) == 2);
+      const int step = MoveTo(m) - MoveFrom(m);
+      const bool castling = Kind(piece) == KING && (step == 2 || step == -2);
       const bool enPassant = Kind(piece) == PAWN && MoveTo(m) == pos->ep;
       if (castling || enPassant) continue;
       const uint64_t expected = KeyAfter(pos, m);
