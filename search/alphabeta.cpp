@@ -66,40 +66,78 @@ static bool InsufficientMaterial(const Position* pos) {
   return false;
 }
 
-int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull) {
-  SearchControl& sc = searchControl;
+// The steps every node below the root takes first: the count and the poll,
+// the depth limit, the draws and the hash probe. True when the node ends
+// there, with *score.
+static inline bool EnterNode(Position* pos, HashEntry* slot, int alpha, int beta, int depth,
+                             int ply, bool afterNull, Move* hashMove, int* flags, int* score) {
   pvLength[ply] = 0;
   CountNode(false);
-  if (ply >= MAX_PLY) return 0;
+  *score = 0;
+  if (ply >= MAX_PLY) return true;
 
   // Draws: no mating material, a repetition (not straight after a pass,
   // which repeats nothing), the fifty-move rule.
-  if (InsufficientMaterial(pos)) return 0;
-  if (!afterNull && RepetitionCount(pos) >= 2) return 0;
-  if (pos->fifty >= 100) return 0;
+  if (InsufficientMaterial(pos)) return true;
+  if (!afterNull && RepetitionCount(pos) >= 2) return true;
+  if (pos->fifty >= 100) return true;
 
-  // Hash probe.
+  return ProbeSlot(slot, pos->hash, depth, alpha, beta, ply, hashMove, flags, score);
+}
+
+// A node at the horizon, not in check: after the first steps the capture
+// search takes it over and counts it as its own. Kept apart from the
+// full-width node, whose frame is much larger, since most nodes are these.
+static int HorizonNode(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull) {
+  Move hashMove;
+  int flags, score;
+  if (EnterNode(pos, HashSlot(pos->hash), alpha, beta, depth, ply, afterNull, &hashMove, &flags,
+                &score))
+    return score;
+  searchControl.nodes--;
+  return Quiesce(pos, alpha, beta, ply);
+}
+
+static int FullWidthNode(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull,
+                         bool inCheck);
+
+// A node in check is always searched full-width.
+static inline int Node(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull,
+                       bool inCheck) {
+  if (!inCheck && depth <= 0) return HorizonNode(pos, alpha, beta, depth, ply, afterNull);
+  return FullWidthNode(pos, alpha, beta, depth, ply, afterNull, inCheck);
+}
+
+int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull) {
+  return Node(pos, alpha, beta, depth, ply, afterNull, InCheck(pos));
+}
+
+int AlphaBetaKnowingCheck(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull,
+                          bool inCheck) {
+  return Node(pos, alpha, beta, depth, ply, afterNull, inCheck);
+}
+
+static int FullWidthNode(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull,
+                         bool inCheck) {
+  SearchControl& sc = searchControl;
   Move hashMove = 0;
   int flags = 0, hashScore = 0;
-  if (ProbeHash(pos, depth, alpha, beta, ply, &hashMove, &flags, &hashScore)) return hashScore;
+  HashEntry* slot = HashSlot(pos->hash);
+  if (EnterNode(pos, slot, alpha, beta, depth, ply, afterNull, &hashMove, &flags, &hashScore))
+    return hashScore;
 
   const int side = pos->side;
-  bool inCheck = InCheck(pos);
-
-  // Horizon: a node in check is always searched full-width.
-  if (!inCheck && depth <= 0) {
-    sc.nodes--;
-    return Quiesce(pos, alpha, beta, ply);
-  }
 
   Move last = pos->last_move;
 
   // Null move, with the mate-threat hint when passing loses at once.
-  if (ply >= 2 && !afterNull && !inCheck &&
-      (pos->count[WR + side] || pos->count[WQ + side]) &&
-      Evaluate(pos, alpha, beta) >= beta) {
+  const bool nullAllowed =
+      ply >= 2 && !afterNull && !inCheck && (pos->count[WR + side] || pos->count[WQ + side]);
+  // The pass's slot loads while the evaluation runs.
+  if (nullAllowed) PrefetchHash(pos->hash ^ SIDE_KEY);
+  if (nullAllowed && Evaluate(pos, alpha, beta) >= beta) {
     MakeNullMove(pos);
-    int s = -AlphaBeta(pos, -beta, -beta + 1, depth - 3 * ONE_PLY, ply + 1, true);
+    int s = -Node(pos, -beta, -beta + 1, depth - 3 * ONE_PLY, ply + 1, true, InCheck(pos));
     UnmakeNullMove(pos);
     if (sc.stop != STOP_NONE) return alpha;
     if (s >= beta) return beta;
@@ -116,11 +154,22 @@ int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool after
   int bound = HASH_ALPHA, searched = 0;
   Move best = 0;
   const int n = list->moveCount;  // only this node writes its list
+  // Each move is chosen one turn ahead: the slot of the next child loads
+  // while the current one is searched. Choosing changes nothing the
+  // children see, so the order stays the same.
+  Move next = 0;
+  if (n > 0) {
+    next = SelectNext(list, 0);
+    PrefetchHash(KeyAfter(pos, next));
+  }
   for (int i = 0; i < n; i++) {
     assert(ply < MAX_PLY);
-    Move m = SelectNext(list, i);
+    Move m = next;
+    if (i + 1 < n) {
+      next = SelectNext(list, i + 1);
+      PrefetchHash(KeyAfter(pos, next));
+    }
     if (!MakeMove(pos, m)) continue;
-    PrefetchHash(pos->hash);
     bool givesCheck = InCheck(pos);
 
     // Extensions.
@@ -132,9 +181,9 @@ int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool after
 
     int newDepth = depth + e - r - ONE_PLY;
     searched++;
-    int s = -AlphaBeta(pos, -beta, -alpha, newDepth, ply + 1, false);
+    int s = -Node(pos, -beta, -alpha, newDepth, ply + 1, false, givesCheck);
     if (r && s > alpha && sc.stop == STOP_NONE)
-      s = -AlphaBeta(pos, -beta, -alpha, depth + e - ONE_PLY, ply + 1, false);
+      s = -Node(pos, -beta, -alpha, depth + e - ONE_PLY, ply + 1, false, givesCheck);
     UnmakeMove(pos);
     if (sc.stop != STOP_NONE) return alpha;
 
@@ -147,6 +196,6 @@ int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool after
     alpha = inCheck ? ply - MATE : 0;
   }
 
-  StoreHash(pos, depth, alpha, ply, flags, best, bound);
+  StoreSlot(slot, pos->hash, depth, alpha, ply, flags, best, bound);
   return alpha;
 }

@@ -18,6 +18,10 @@ extern Move pv[MAX_PLY + 1][PV_SLOTS];
 extern int32_t pvLength[MAX_PLY + 1];
 
 int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull);
+// The same for a caller that has already tested whether the side to move is
+// in check: a parent's test of the check its move gives is the child's own.
+int AlphaBetaKnowingCheck(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull,
+                          bool inCheck);
 int Quiesce(Position* pos, int alpha, int beta, int ply);
 
 // Shared by the root and the inner nodes.

@@ -1,5 +1,6 @@
 #include "search/ordering.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "search/search.h"
@@ -32,6 +33,17 @@ void ScoreMoves(MoveList* list, Move hashMove, int ply) {
   }
 }
 
+void ScoreCaptures(MoveList* list) {
+  MoveEntry* e = list->entries;
+  const int n = list->moveCount;
+  for (int i = 0; i < n; i++) {
+    const Move m = e[i].move;
+    assert(IsTactical(m));
+    e[i].value = VALUE[(unsigned)MoveCaptured(m)] - VALUE[(unsigned)MovePiece(m)] + TACTICAL_BASE +
+                 VALUE[(unsigned)MovePromotion(m)];
+  }
+}
+
 Move SelectNext(MoveList* list, int i) {
   MoveEntry* e = list->entries;
   // Pairwise swaps rather than one final swap: the order of the rest of
@@ -39,6 +51,8 @@ Move SelectNext(MoveList* list, int i) {
   // The value at i is kept in a register between swaps.
   int best = e[i].value;
   const int n = list->moveCount;
+  // Unrolled: most steps are one comparison, the loop's own count would double them.
+#pragma GCC unroll 4
   for (int j = i + 1; j < n; j++) {
     if (best < e[j].value) {
       MoveEntry t = e[i];

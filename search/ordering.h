@@ -17,6 +17,9 @@ extern Move killers[MAX_PLY];
 extern int32_t history[14][64];
 
 void ScoreMoves(MoveList* list, Move hashMove, int ply);
+// ScoreMoves without a hash move for a list of captures and promotions only
+// (GenerateCaptures): every entry takes the capture rule.
+void ScoreCaptures(MoveList* list);
 // Brings the best entry of i..end to position i (ties keep list order).
 Move SelectNext(MoveList* list, int i);
 // A quiet move (or plain promotion) that raised alpha at remaining depth d.

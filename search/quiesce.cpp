@@ -8,6 +8,8 @@
 #include "search/search.h"
 #include "movegen/movelist.h"
 
+static int SearchCaptures(Position* pos, int alpha, int beta, int ply);
+
 // Captures and promotions only; the side to move may always stand pat.
 int Quiesce(Position* pos, int alpha, int beta, int ply) {
   pvLength[ply] = 0;
@@ -23,11 +25,16 @@ int Quiesce(Position* pos, int alpha, int beta, int ply) {
     if (e >= beta) return beta;
     alpha = e;
   }
+  return SearchCaptures(pos, alpha, beta, ply);
+}
 
+// The moves of a node that did not stand pat; apart from the first steps,
+// since most nodes end there and need none of this one's registers.
+static int __attribute__((noinline)) SearchCaptures(Position* pos, int alpha, int beta, int ply) {
   MoveList* list = &moveLists[ply];
   GenerateCaptures(pos, ply);
   if (list->moveCount == 0) return alpha;
-  ScoreMoves(list, 0, ply);
+  ScoreCaptures(list);
 
   const int n = list->moveCount;  // only this node writes its list
   for (int i = 0; i < n; i++) {

@@ -87,7 +87,8 @@ int SearchRoot(Position* pos, int alpha, int beta, int depth) {
       int r = ReductionFor(m, e, inCheck, givesCheck, n >= 3);
       // Read per move: a "setoption" during the search may change it.
       int upper = ClampMultiPV(sc.multiPV) > 1 ? INFINITE_SCORE : -alpha;
-      int s = -AlphaBeta(pos, -beta, upper, depth + e - r - ONE_PLY, 1, false);
+      int s = -AlphaBetaKnowingCheck(pos, -beta, upper, depth + e - r - ONE_PLY, 1, false,
+                                     givesCheck);
       UnmakeMove(pos);
       if (sc.stop != STOP_NONE) return alpha;
 

@@ -107,63 +107,17 @@ void ResizeHash(int32_t megabytes) {
 
 int32_t HashMegabytes() { return hashMegabytes; }
 
-static inline HashEntry* SlotOf(const Position* pos) {
-  return &hashTable[pos->hash % (uint64_t)hashEntries];
-}
-
 bool ProbeHash(const Position* pos, int depth, int alpha, int beta, int ply,
                Move* move, int* flags, int* score) {
-  const HashEntry* e = SlotOf(pos);
-  if (e->lock != (uint32_t)pos->hash) {
-    *move = 0;
-    *flags = 0;
-    return false;
-  }
-  *move = e->move;
-  *flags = e->flags;
-  if (e->depth < depth) return false;
-  int s = e->score;
-  switch (e->bound) {
-    case HASH_EXACT:
-      // Mates were stored as seen from the slot's position; make them count from the root again.
-      if (s > HASH_MATE_BOUND) s -= ply;
-      else if (s < -HASH_MATE_BOUND) s += ply;
-      *score = s;
-      return true;
-    case HASH_ALPHA:
-      if (s <= alpha) {
-        *score = alpha;
-        return true;
-      }
-      return false;
-    case HASH_BETA:
-      if (s >= beta) {
-        *score = beta;
-        return true;
-      }
-      return false;
-    default:
-      return false;
-  }
+  return ProbeSlot(HashSlot(pos->hash), pos->hash, depth, alpha, beta, ply, move, flags, score);
 }
 
 const HashEntry* ReadHash(const Position* pos) {
-  const HashEntry* e = SlotOf(pos);
+  const HashEntry* e = HashSlot(pos->hash);
   return e->lock == (uint32_t)pos->hash ? e : nullptr;
 }
 
 void StoreHash(const Position* pos, int depth, int score, int ply, int flags,
                Move move, int bound) {
-  HashEntry* e = SlotOf(pos);
-  // A deeper result of this generation is worth more than the new one.
-  if (e->age == hashAge && e->depth > depth) return;
-  if (score > HASH_MATE_BOUND) score += ply;
-  else if (score < -HASH_MATE_BOUND) score -= ply;
-  e->age = hashAge;
-  e->depth = (int16_t)depth;
-  e->score = score;
-  e->flags = (uint8_t)flags;
-  e->lock = (uint32_t)pos->hash;
-  e->move = move;
-  e->bound = (uint8_t)bound;
+  StoreSlot(HashSlot(pos->hash), pos->hash, depth, score, ply, flags, move, bound);
 }

@@ -1,5 +1,6 @@
 // The main transposition table, and the sizing of both hash tables.
 #pragma once
+#include "board/position.h"
 #include "board/types.h"
 
 struct Position;
@@ -42,11 +43,73 @@ int32_t HashMegabytes();
 // Returns true when the slot ends the node at once, with *score.
 bool ProbeHash(const Position* pos, int depth, int alpha, int beta, int ply,
                Move* move, int* flags, int* score);
+// The slot of a key: a node finds it once for its probe and its store.
+inline HashEntry* HashSlot(uint64_t key) { return &hashTable[key % (uint64_t)hashEntries]; }
+// ProbeHash on the slot of key, inline for the search.
+inline bool ProbeSlot(const HashEntry* e, uint64_t key, int depth, int alpha, int beta, int ply,
+                      Move* move, int* flags, int* score) {
+  if (e->lock != (uint32_t)key) {
+    *move = 0;
+    *flags = 0;
+    return false;
+  }
+  *move = e->move;
+  *flags = e->flags;
+  if (e->depth < depth) return false;
+  int s = e->score;
+  switch (e->bound) {
+    case HASH_EXACT:
+      // Mates were stored as seen from the slot's position; make them count from the root again.
+      if (s > HASH_MATE_BOUND) s -= ply;
+      else if (s < -HASH_MATE_BOUND) s += ply;
+      *score = s;
+      return true;
+    case HASH_ALPHA:
+      if (s <= alpha) {
+        *score = alpha;
+        return true;
+      }
+      return false;
+    case HASH_BETA:
+      if (s >= beta) {
+        *score = beta;
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
 // The slot holding pos, or nullptr when the lock does not match (root use).
 const HashEntry* ReadHash(const Position* pos);
 // Starts loading the slot of key; the probe that follows finds it in cache.
 inline void PrefetchHash(uint64_t key) {
-  __builtin_prefetch(&hashTable[key % (uint64_t)hashEntries]);
+  __builtin_prefetch(HashSlot(key));
+}
+// The key pos will have after m, from the move word alone, so that the
+// child's slot can be loaded before the move is made. Only a hint: the rook
+// of a castling and a pawn taken en passant are left out.
+inline uint64_t KeyAfter(const Position* pos, Move m) {
+  const unsigned from = MoveFrom(m), to = MoveTo(m), piece = MovePiece(m);
+  const unsigned promotion = MovePromotion(m), captured = MoveCaptured(m);
+  const uint64_t taken = captured ? HASH_KEY[captured][to] : 0;
+  return pos->hash ^ SIDE_KEY ^ HASH_KEY[piece][from] ^
+         HASH_KEY[promotion ? promotion : piece][to] ^ taken;
 }
 void StoreHash(const Position* pos, int depth, int score, int ply, int flags,
                Move move, int bound);
+// StoreHash into the slot of key.
+inline void StoreSlot(HashEntry* e, uint64_t key, int depth, int score, int ply, int flags,
+                      Move move, int bound) {
+  // A deeper result of this generation is worth more than the new one.
+  if (e->age == hashAge && e->depth > depth) return;
+  if (score > HASH_MATE_BOUND) score += ply;
+  else if (score < -HASH_MATE_BOUND) score -= ply;
+  e->age = hashAge;
+  e->depth = (int16_t)depth;
+  e->score = score;
+  e->flags = (uint8_t)flags;
+  e->lock = (uint32_t)key;
+  e->move = move;
+  e->bound = (uint8_t)bound;
+}

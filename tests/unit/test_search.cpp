@@ -7,6 +7,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "board/position.h"
 #include "eval/eval.h"
@@ -292,6 +293,32 @@ TEST(Ordering, ClassesTiesAndSelection) {
   EXPECT_EQ(SelectNext(&tiedList, 0), c);
   EXPECT_EQ(SelectNext(&tiedList, 1), bm);
   EXPECT_EQ(SelectNext(&tiedList, 2), a);
+}
+
+// The capture search's scoring gives every capture and promotion the value
+// the general rule gives it without a hash move.
+TEST(Ordering, CaptureListsScoreAsWithoutHashMove) {
+  const char* fens[] = {
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 b kq - 0 1",
+    "1r2k3/P7/8/3pP3/8/8/8/4K3 w - d6 0 1",
+  };
+  ClearSearchTables();
+  Position* pos = NewPosition();
+  for (const char* fen : fens) {
+    ASSERT_TRUE(SetFen(pos, fen)) << fen;
+    GenerateCaptures(pos, 2);
+    MoveList& list = moveLists[2];
+    ASSERT_GT(list.moveCount, 0) << fen;
+    std::vector<int> general(list.moveCount);
+    ScoreMoves(&list, 0, 2);
+    for (int i = 0; i < list.moveCount; i++) general[i] = list.entries[i].value;
+    for (int i = 0; i < list.moveCount; i++) list.entries[i].value = -1;
+    ScoreCaptures(&list);
+    for (int i = 0; i < list.moveCount; i++)
+      EXPECT_EQ(list.entries[i].value, general[i]) << fen << " " << i;
+  }
+  FreePosition(pos);
 }
 
 TEST(Ordering, HistoryGrowsBySquaredPliesAndHalves) {

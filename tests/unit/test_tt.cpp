@@ -10,6 +10,8 @@
 #include "board/position.h"
 #include "eval/pawns.h"
 #include "frontend/state.h"
+#include "movegen/movegen.h"
+#include "movegen/movelist.h"
 #include "search/tt.h"
 
 namespace {
@@ -217,6 +219,47 @@ TEST_F(HashTest, ReplacementByAgeAndDepth) {
   hashAge++;
   StoreHash(pos, 16, 6, 0, 0, 0, HASH_EXACT);
   EXPECT_EQ(ReadHash(pos)->score, 6);
+}
+
+// The key a move will give, read from the move word for the prefetch, is
+// the key making the move gives: for quiet moves, captures and promotions
+// of both colours (castling and en passant are left out of the hint).
+TEST(KeyAfterMove, MatchesTheKeyOfTheMadeMove) {
+  struct {
+    const char* fen;
+    int captures, promotions;  // at least this many of each are checked
+  } cases[] = {
+    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0, 0},
+    {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 8, 0},
+    {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 b kq - 0 1", 5, 8},
+    {"1r2k3/P7/8/3pP3/8/8/8/4K3 w - d6 0 1", 0, 8},
+  };
+  Position* pos = NewPosition();
+  for (const auto& c : cases) {
+    ASSERT_TRUE(SetFen(pos, c.fen)) << c.fen;
+    GenerateAll(pos, 1);
+    const MoveList& list = moveLists[1];
+    int plain = 0, captures = 0, promotions = 0;
+    for (int i = 0; i < list.moveCount; i++) {
+      const Move m = list.entries[i].move;
+      const int piece = MovePiece(m);
+      const int step = MoveTo(m) - MoveFrom(m);
+      const bool castling = Kind(piece) == KING && (step == 2 || step == -2);
+      const bool enPassant = Kind(piece) == PAWN && MoveTo(m) == pos->ep;
+      if (castling || enPassant) continue;
+      const uint64_t expected = KeyAfter(pos, m);
+      if (!MakeMove(pos, m)) continue;
+      EXPECT_EQ(pos->hash, expected) << c.fen << " move " << i;
+      UnmakeMove(pos);
+      if (MovePromotion(m)) promotions++;
+      else if (MoveCaptured(m)) captures++;
+      else plain++;
+    }
+    EXPECT_GT(plain, 0) << c.fen;
+    EXPECT_GE(captures, c.captures) << c.fen;
+    EXPECT_GE(promotions, c.promotions) << c.fen;
+  }
+  FreePosition(pos);
 }
 
 }  // namespace
