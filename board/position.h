@@ -25,7 +25,7 @@ struct Position {
   Bitboard bitboards[16];  // per piece code; [0] empty squares; [14 + colour] all of a colour
   uint8_t board[64];
   // What a history entry keeps, side by side in the entry's own order, so
-  // that saving and restoring them are two wide copies.
+  // that saving and restoring them are one wide copy each.
   uint8_t castling;
   uint8_t ep;
   int32_t fifty;
