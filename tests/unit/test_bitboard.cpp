@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/position.h"
+#include "tests/unit/xorshift.h"
 
 static Bitboard Set(std::initializer_list<int> squares) {
   Bitboard b = 0;
@@ -103,13 +104,8 @@ TEST(Tables, PawnSquares) {
 // nothing stands between: the lookup tables must agree with that for every
 // square and a spread of occupancies, edges and blockers on the target included.
 TEST(Tables, SliderLookupsMatchBetweenSets) {
-  uint64_t x = 0x9E3779B97F4A7C15ULL;
-  auto next = [&x]() {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    return x;
-  };
+  XorShift rng{0x9E3779B97F4A7C15ULL};
+  auto next = [&rng] { return rng.Next(); };
   for (int s = 0; s < 64; s++) {
     for (int trial = 0; trial < 300; trial++) {
       Bitboard occ = next() & next();  // about a quarter of the board

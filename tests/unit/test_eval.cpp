@@ -15,6 +15,7 @@
 #include "frontend/state.h"
 #include "search/tt.h"
 #include "shell/utils.h"
+#include "tests/unit/xorshift.h"
 
 namespace {
 
@@ -322,16 +323,13 @@ TEST_F(EvalTest, PositionsTheTablesDoNotForesee) {
 TEST(PawnIndex, EqualsRemainder) {
   const int32_t saved = pawnEntries;
   const int32_t counts[] = {1, 2, 3, 312, 1024, 9986, 65537, 1000003, 2147483647};
-  uint64_t x = 0x2545F4914F6CDD1DULL;
+  XorShift rng{0x2545F4914F6CDD1DULL};
   for (int32_t n : counts) {
     pawnEntries = n;
     for (uint32_t key : {0u, 1u, (uint32_t)n - 1, (uint32_t)n, 0xFFFFFFFFu, 0x80000000u})
       EXPECT_EQ(PawnIndex(key), key % (uint32_t)n) << key << " % " << n;
     for (int i = 0; i < 100000; i++) {
-      x ^= x << 13;
-      x ^= x >> 7;
-      x ^= x << 17;
-      const uint32_t key = (uint32_t)(x >> 32);
+      const uint32_t key = (uint32_t)(rng.Next() >> 32);
       ASSERT_EQ(PawnIndex(key), key % (uint32_t)n) << key << " % " << n;
     }
   }
@@ -349,13 +347,8 @@ TEST(Mobility, TablesAgreeWithWalks) {
     }
     return n;
   };
-  uint64_t x = 0x9E3779B97F4A7C15ULL;
-  auto next = [&x] {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    return x;
-  };
+  XorShift rng{0x9E3779B97F4A7C15ULL};
+  auto next = [&rng] { return rng.Next(); };
   for (int i = 0; i < 2000; i++) {
     Bitboard occupied = i == 0 ? 0 : i == 1 ? ~0ULL : i % 3 == 0 ? next() & next() : next() | next();
     for (int s = 0; s < 64; s++) {

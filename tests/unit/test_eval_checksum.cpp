@@ -17,6 +17,7 @@
 #include "movegen/movegen.h"
 #include "search/tt.h"
 #include "movegen/movelist.h"
+#include "tests/unit/xorshift.h"
 
 namespace {
 
@@ -96,13 +97,8 @@ Fingerprint WalkRandomBoards(int count) {
   uciMode = false;
   Fingerprint fp;
   Position* pos = NewPosition();
-  uint64_t x = 0x853C49E6748FEA9BULL;
-  auto next = [&x] {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    return x;
-  };
+  XorShift rng{0x853C49E6748FEA9BULL};
+  auto next = [&rng] { return rng.Next(); };
   const char* PIECES = "PNBRQKpnbrqk";
   for (int i = 0; i < count; i++) {
     std::string fen;
