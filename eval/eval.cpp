@@ -318,13 +318,6 @@ int ScaledKingSafety(const EvalInfo& ei) {
   return (ei.units[BLACK] * ei.kingSafety[WHITE] - ei.units[WHITE] * ei.kingSafety[BLACK]) / FULL_FORCE;
 }
 
-// Bare kings, or one lone minor piece against a bare king.
-bool IsBareMinorDraw(const Position* pos) {
-  const int mw = pos->material[WHITE], mb = pos->material[BLACK];
-  return pos->count[WP] == 0 && pos->count[BP] == 0 &&
-         ((mw == 0 && mb < BARE_MINOR_LIMIT) || (mb == 0 && mw < BARE_MINOR_LIMIT));
-}
-
 // A lone knight or bishop without pawns cannot win.
 template <int C> bool HasLoneMinor(const Position* pos) {
   return pos->count[PAWN | C] == 0 && (pos->material[C] == VALUE[KNIGHT] || pos->material[C] == VALUE[BISHOP]);
@@ -333,16 +326,7 @@ template <int C> bool HasLoneMinor(const Position* pos) {
 }  // namespace
 
 // Hand-tuned sum of terms, white minus black, returned for the side to move.
-// The pawn cache entry of the position may be refilled.
-int Evaluate(const Position* pos, int alpha, int beta) {
-  if (IsBareMinorDraw(pos)) return 0;
-
-  // Lazy exit on material alone; in 64 bits so that any window edge plus the margin fits.
-  const int material = pos->material[WHITE] - pos->material[BLACK];
-  const long long m = pos->side == WHITE ? material : -material;
-  if (m > (long long)beta + LAZY_MARGIN) return beta;
-  if (m < (long long)alpha - LAZY_MARGIN) return alpha;
-
+int EvaluateTerms(const Position* pos) {
   EvalInfo ei;
   ei.pos = pos;
   ei.pawns = ProbePawns(pos, (uint32_t)(pos->hash >> 32));
@@ -353,6 +337,7 @@ int Evaluate(const Position* pos, int alpha, int beta) {
 
   const int white = Terms<WHITE>(ei);
   const int black = Terms<BLACK>(ei);
+  const int material = pos->material[WHITE] - pos->material[BLACK];
   int score = material + ei.pawns->score + white - black + ScaledKingSafety(ei);
 
   if (score > 0 && HasLoneMinor<WHITE>(pos)) score = 0;
