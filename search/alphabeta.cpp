@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "board/position.h"
-#include "eval/eval.h"
+#include "search/evalcache.h"
 #include "movegen/movegen.h"
 #include "search/ordering.h"
 #include "search/search.h"
@@ -135,7 +135,7 @@ static int FullWidthNode(Position* pos, int alpha, int beta, int depth, int ply,
       ply >= 2 && !afterNull && !inCheck && (pos->count[WR + side] || pos->count[WQ + side]);
   // The pass's slot loads while the evaluation runs.
   if (nullAllowed) PrefetchHash(pos->hash ^ SIDE_KEY);
-  if (nullAllowed && Evaluate(pos, alpha, beta) >= beta) {
+  if (nullAllowed && EvaluateCached(pos, alpha, beta) >= beta) {
     MakeNullMove(pos);
     int s = -Node(pos, -beta, -beta + 1, depth - 3 * ONE_PLY, ply + 1, true, InCheck(pos));
     UnmakeNullMove(pos);

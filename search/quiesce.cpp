@@ -1,7 +1,7 @@
 #include <cassert>
 
 #include "board/position.h"
-#include "eval/eval.h"
+#include "search/evalcache.h"
 #include "movegen/movegen.h"
 #include "search/alphabeta.h"
 #include "search/ordering.h"
@@ -18,7 +18,7 @@ int Quiesce(Position* pos, int alpha, int beta, int ply) {
 
   // A set-up with dozens of queens can evaluate beyond the mate scores and
   // the window itself; a static score stays short of both.
-  int e = Evaluate(pos, alpha, beta);
+  int e = EvaluateCached(pos, alpha, beta);
   if (e > MATE_BOUND) e = MATE_BOUND;
   if (e < -MATE_BOUND) e = -MATE_BOUND;
   if (e > alpha) {

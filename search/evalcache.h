@@ -1,0 +1,50 @@
+// The search's memory of whole evaluations. The same position comes back
+// through other move orders and in every later iteration; a hit skips the
+// terms. Scores are the evaluation's own, so the search is unchanged.
+#pragma once
+#include "board/position.h"
+#include "eval/eval.h"
+#include "eval/weights.h"
+
+struct EvalCacheEntry {
+  uint64_t key;
+  // The key's piece half has too few bits to tell positions of one pawn
+  // structure apart alone; the occupancy and white's men make a match sure.
+  Bitboard occupied;
+  Bitboard white;
+  int32_t score;
+  uint16_t extra;  // what the score reads beyond the placement: see EvalCacheExtra
+};
+
+const int EVAL_CACHE_BITS = 16;
+extern EvalCacheEntry evalCache[1 << EVAL_CACHE_BITS];
+
+// The castling byte (rights and castled flags) and the opening-plies flag:
+// the evaluation reads both and the key holds neither.
+inline uint16_t EvalCacheExtra(const Position* pos) {
+  return (uint16_t)(pos->castling | (pos->ply < OPENING_PLIES ? 0x100 : 0));
+}
+
+inline EvalCacheEntry* EvalCacheSlot(uint64_t key) {
+  return &evalCache[key & ((1 << EVAL_CACHE_BITS) - 1)];
+}
+
+// Evaluate, with the terms taken from the cache when the position is in it.
+// An empty slot holds no men, and every position that gets past
+// EvaluateEarly has some (bare boards are draws there).
+inline int EvaluateCached(const Position* pos, int alpha, int beta) {
+  int score;
+  if (EvaluateEarly(pos, alpha, beta, &score)) return score;
+  EvalCacheEntry* e = EvalCacheSlot(pos->hash);
+  const Bitboard occupied = ~pos->bitboards[0], white = pos->bitboards[14 + WHITE];
+  const uint16_t extra = EvalCacheExtra(pos);
+  if (e->key == pos->hash && e->occupied == occupied && e->white == white && e->extra == extra)
+    return e->score;
+  score = EvaluateTerms(pos);
+  e->key = pos->hash;
+  e->occupied = occupied;
+  e->white = white;
+  e->score = score;
+  e->extra = extra;
+  return score;
+}
