@@ -456,15 +456,25 @@ void UnmakeNullMove(Position* pos) {
   assert(PositionOk(pos));
 }
 
+// Only positions since the last capture or pawn move can come back, and
+// fifty counts the moves made since; a position comes back at the earliest
+// four plies later, with the same side to move, so every second entry from
+// the fourth newest is compared. A pass ends the scan, its own entry included.
+// The entries skipped could match the current key only by a key collision.
 int RepetitionCount(const Position* pos) {
+  const int n = pos->undo_count;
+  unsigned reach = (unsigned)pos->fifty;
+  if (reach > (unsigned)n) reach = (unsigned)n;
+  if (reach < 4) return 1;
+  const UndoEntry* u = pos->undo;
+  if (u[n - 1].move == 0 || u[n - 2].move == 0) return 1;
+  const int oldest = n - (int)reach;
+  const uint64_t hash = pos->hash;
   int count = 1;
-  for (int i = pos->undo_count - 1; i >= 0; i--) {
-    const UndoEntry& e = pos->undo[i];
-    if (e.hash == pos->hash) count++;
-    const Move m = e.move;
-    if (m == 0 || MoveCaptured(m) != 0) break;
-    const int piece = MovePiece(m);
-    if (piece == WP || piece == BP) break;
+  for (int i = n - 4; i >= oldest; i -= 2) {
+    if (u[i + 1].move == 0) break;
+    count += u[i].hash == hash;
+    if (u[i].move == 0) break;
   }
   return count;
 }
