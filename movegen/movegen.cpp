@@ -55,9 +55,12 @@ __attribute__((always_inline)) inline void PawnMoves(Emitter& e, const Position*
     }
     EmitPawns(e, pos, ((normal & ~FILE_H) << 7) & enemy, -7, WP);
     EmitPawns(e, pos, ((normal & ~FILE_A) << 9) & enemy, -9, WP);
-    EmitPromotions(e, pos, ShiftNorth(seventh) & empty, -8, WP);
-    EmitPromotions(e, pos, ((seventh & ~FILE_H) << 7) & enemy, -7, WP);
-    EmitPromotions(e, pos, ((seventh & ~FILE_A) << 9) & enemy, -9, WP);
+    // Pawns about to promote are rare: one test spares the three sets.
+    if (seventh) {
+      EmitPromotions(e, pos, ShiftNorth(seventh) & empty, -8, WP);
+      EmitPromotions(e, pos, ((seventh & ~FILE_H) << 7) & enemy, -7, WP);
+      EmitPromotions(e, pos, ((seventh & ~FILE_A) << 9) & enemy, -9, WP);
+    }
     if (pos->ep != 64) {
       int ep = pos->ep;
       int sw = NEXT_SQUARE[DIR_SOUTH_WEST][ep], se = NEXT_SQUARE[DIR_SOUTH_EAST][ep];
@@ -76,9 +79,11 @@ __attribute__((always_inline)) inline void PawnMoves(Emitter& e, const Position*
     }
     EmitPawns(e, pos, ((normal & ~FILE_H) >> 9) & enemy, 9, BP);
     EmitPawns(e, pos, ((normal & ~FILE_A) >> 7) & enemy, 7, BP);
-    EmitPromotions(e, pos, ShiftSouth(second) & empty, 8, BP);
-    EmitPromotions(e, pos, ((second & ~FILE_H) >> 9) & enemy, 9, BP);
-    EmitPromotions(e, pos, ((second & ~FILE_A) >> 7) & enemy, 7, BP);
+    if (second) {
+      EmitPromotions(e, pos, ShiftSouth(second) & empty, 8, BP);
+      EmitPromotions(e, pos, ((second & ~FILE_H) >> 9) & enemy, 9, BP);
+      EmitPromotions(e, pos, ((second & ~FILE_A) >> 7) & enemy, 7, BP);
+    }
     if (pos->ep != 64) {
       int ep = pos->ep;
       int ne = NEXT_SQUARE[DIR_NORTH_EAST][ep], nw = NEXT_SQUARE[DIR_NORTH_WEST][ep];
