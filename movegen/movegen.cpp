@@ -137,21 +137,23 @@ inline void RookMoves(Emitter& e, const Position* pos, int from, int piece, Bitb
   EmitRay<DIR_SOUTH>(e, pos, base, from, targets);
 }
 
-// Slider captures: the attack set against the opponent's pieces, in scan order.
+// Slider captures: the attack set against the opponent's pieces, in scan
+// order. Most pieces have none, so the move word is begun only for those
+// that do.
 inline void SliderCaptures(Emitter& e, const Position* pos, int piece, Bitboard enemy) {
   const Bitboard occupied = ~pos->bitboards[NOPIECE];
-  Bitboard pieces = pos->bitboards[piece];
-  while (pieces) {
-    int from = PopSquare(pieces);
+  for (Bitboard pieces = pos->bitboards[piece]; pieces; pieces &= pieces - 1) {
+    const unsigned from = FirstSquare(pieces);
     Bitboard targets = enemy;
     if (Kind(piece) == BISHOP) targets &= BishopAttacks(from, occupied);
     else if (Kind(piece) == ROOK) targets &= RookAttacks(from, occupied);
     else targets &= QueenAttacks(from, occupied);
+    if (!targets) continue;
     const Move base = MakeMoveWord(from, 0, piece, 0, 0);
-    while (targets) {
+    do {
       const unsigned to = PopSquare(targets);
       e.Add(base | (to << 12) | (pos->board[to] << 4));
-    }
+    } while (targets);
   }
 }
 
