@@ -221,17 +221,15 @@ void GenerateCapturesOf(const Position* pos, int list) {
 
   PawnMoves<side>(e, pos, false);
 
-  Bitboard set = bb[WN | side];
-  while (set) {
-    int from = PopSquare(set);
+  for (Bitboard set = bb[WN | side]; set; set &= set - 1) {
+    const unsigned from = FirstSquare(set);
     EmitTargets(e, pos, from, WN | side, BB_KNIGHT_ATTACKS[from] & enemy);
   }
   SliderCaptures(e, pos, WB | side, enemy);
   SliderCaptures(e, pos, WR | side, enemy);
   SliderCaptures(e, pos, WQ | side, enemy);
-  set = bb[WK | side];
-  while (set) {
-    int from = PopSquare(set);
+  for (Bitboard set = bb[WK | side]; set; set &= set - 1) {
+    const unsigned from = FirstSquare(set);
     EmitTargets(e, pos, from, WK | side, BB_KING_ATTACKS[from] & enemy);
   }
   ml.moveCount = (int32_t)(e.next - ml.entries);
