@@ -101,22 +101,23 @@ inline void EmitTargets(Emitter& e, const Position* pos, int from, int piece, Bi
   }
 }
 
-// The targets of one ray, nearest square first; the last one is a capture
-// when an enemy piece ends the ray. Square numbers rise along the east and
-// southern rays, so there the nearest square is the top bit.
+// The square step of each direction, in the order of the direction codes.
+constexpr int RAY_STEP[8] = {1, -7, -8, -9, -1, 7, 8, 9};
+
+// The targets of one ray, nearest square first. They are the squares up to
+// the farthest one in a row, and only the farthest can hold a piece (an
+// enemy one, which ends the ray); so one scan finds it, and the rest are
+// counted off step by step. Square numbers rise along the east and southern
+// rays, so there the farthest square is the bottom bit, elsewhere the top.
 template <int d>
-inline void EmitRay(Emitter& e, const Position* pos, Move base, int from, Bitboard targets) {
-  Bitboard ray = targets & BB_RAY[d][from];
-  while (ray) {
-    unsigned to;
-    if (d == DIR_EAST || d >= DIR_SOUTH_WEST) {
-      to = LastSquare(ray);
-      ray ^= BB_SINGLE[to];
-    } else {
-      to = PopSquare(ray);
-    }
-    e.Add(base | (to << 12) | (pos->board[to] << 4));
-  }
+inline void EmitRay(Emitter& e, const Position* pos, Move base, unsigned from, Bitboard targets) {
+  const Bitboard ray = targets & BB_RAY[d][from];
+  if (!ray) return;
+  const unsigned last = RAY_STEP[d] > 0 ? FirstSquare(ray) : LastSquare(ray);
+  const Move step = (Move)RAY_STEP[d] << 12;
+  const Move end = base | (last << 12);
+  for (Move m = base + (from << 12) + step; m != end; m += step) e.Add(m);
+  e.Add(end | (pos->board[last] << 4));
 }
 
 // Slider moves ray by ray in the walk's direction order, from one
