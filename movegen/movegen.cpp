@@ -15,11 +15,16 @@ struct Emitter {
   void Add(Move m) { (next++)->move = m; }
 };
 
-// Emits one move per pawn in set, each to from + offset.
+// Emits one move per pawn in set, each from to - offset. The from and to
+// fields come from one product; only captures look at the board.
+template <bool CAPTURE>
 inline void EmitPawns(Emitter& e, const Position* pos, Bitboard set, int offset, int pawn) {
+  const Move fixed = ((Move)-offset << 18) + ((Move)pawn << 8);
   while (set) {
     const unsigned to = PopSquare(set);
-    e.Add(MakeMoveWord(to - offset, to, pawn, pos->board[to], 0));
+    Move m = to * ((1u << 18) | (1u << 12)) + fixed;
+    if (CAPTURE) m |= pos->board[to] << 4;
+    e.Add(m);
   }
 }
 
@@ -50,11 +55,11 @@ __attribute__((always_inline)) inline void PawnMoves(Emitter& e, const Position*
     const Bitboard seventh = pawns & RANK_7;
     if (quiets) {
       Bitboard one = ShiftNorth(pawns & RANK_2) & empty;
-      EmitPawns(e, pos, ShiftNorth(one) & empty, -16, WP);
-      EmitPawns(e, pos, ShiftNorth(normal) & empty, -8, WP);
+      EmitPawns<false>(e, pos, ShiftNorth(one) & empty, -16, WP);
+      EmitPawns<false>(e, pos, ShiftNorth(normal) & empty, -8, WP);
     }
-    EmitPawns(e, pos, ((normal & ~FILE_H) << 7) & enemy, -7, WP);
-    EmitPawns(e, pos, ((normal & ~FILE_A) << 9) & enemy, -9, WP);
+    EmitPawns<true>(e, pos, ((normal & ~FILE_H) << 7) & enemy, -7, WP);
+    EmitPawns<true>(e, pos, ((normal & ~FILE_A) << 9) & enemy, -9, WP);
     // Pawns about to promote are rare: one test spares the three sets.
     if (seventh) {
       EmitPromotions(e, pos, ShiftNorth(seventh) & empty, -8, WP);
@@ -74,11 +79,11 @@ __attribute__((always_inline)) inline void PawnMoves(Emitter& e, const Position*
     const Bitboard second = pawns & RANK_2;
     if (quiets) {
       Bitboard one = ShiftSouth(pawns & RANK_7) & empty;
-      EmitPawns(e, pos, ShiftSouth(one) & empty, 16, BP);
-      EmitPawns(e, pos, ShiftSouth(normal) & empty, 8, BP);
+      EmitPawns<false>(e, pos, ShiftSouth(one) & empty, 16, BP);
+      EmitPawns<false>(e, pos, ShiftSouth(normal) & empty, 8, BP);
     }
-    EmitPawns(e, pos, ((normal & ~FILE_H) >> 9) & enemy, 9, BP);
-    EmitPawns(e, pos, ((normal & ~FILE_A) >> 7) & enemy, 7, BP);
+    EmitPawns<true>(e, pos, ((normal & ~FILE_H) >> 9) & enemy, 9, BP);
+    EmitPawns<true>(e, pos, ((normal & ~FILE_A) >> 7) & enemy, 7, BP);
     if (second) {
       EmitPromotions(e, pos, ShiftSouth(second) & empty, 8, BP);
       EmitPromotions(e, pos, ((second & ~FILE_H) >> 9) & enemy, 9, BP);
