@@ -183,6 +183,13 @@ static inline void PassTurn(Position* pos, unsigned from, unsigned to) {
   pos->hash ^= SIDE_KEY;
 }
 
+// Takes back a move that left its king attacked; a jump, not a call, from
+// the make, which then needs no frame of its own.
+static int __attribute__((noinline)) Refuse(Position* pos) {
+  UnmakeMove(pos);
+  return 0;
+}
+
 // Every kind of move; MakeMove hands it the king moves, promotions and en
 // passant.
 static int __attribute__((noinline)) MakeAnyMove(Position* pos, Move m) {
@@ -226,10 +233,7 @@ static int __attribute__((noinline)) MakeAnyMove(Position* pos, Move m) {
   PassTurn(pos, from, to);
 
   const unsigned k = pos->king[c];
-  if (illegal || (c == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k))) {
-    UnmakeMove(pos);
-    return 0;
-  }
+  if (illegal || (c == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k))) return Refuse(pos);
   return 1;
 }
 
@@ -271,10 +275,7 @@ static inline int MakePlainMove(Position* pos, Move m) {
 
   if (!TEST) return 1;
   const unsigned k = pos->king[c];
-  if (c == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k)) {
-    UnmakeMove(pos);
-    return 0;
-  }
+  if (c == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k)) return Refuse(pos);
   return 1;
 }
 
