@@ -462,7 +462,7 @@ void UnmakeNullMove(Position* pos) {
 // four plies later, with the same side to move, so every second entry from
 // the fourth newest is compared. A pass ends the scan, its own entry included.
 // The entries skipped could match the current key only by a key collision.
-int RepetitionCount(const Position* pos) {
+int RepetitionScan(const Position* pos) {
   const int n = pos->undo_count;
   unsigned reach = (unsigned)pos->fifty;
   if (reach > (unsigned)n) reach = (unsigned)n;
