@@ -183,6 +183,13 @@ static inline void PassTurn(Position* pos, unsigned from, unsigned to) {
   pos->hash ^= SIDE_KEY;
 }
 
+// Takes back a move that left its king attacked; a jump, not a call, from
+// the make, which then needs no frame of its own.
+static int __attribute__((noinline)) Refuse(Position* pos) {
+  UnmakeMove(pos);
+  return 0;
+}
+
 // Every kind of move; MakeMove hands it the king moves, promotions and en
 // passant.
 static int __attribute__((noinline)) MakeAnyMove(Position* pos, Move m) {
@@ -226,10 +233,7 @@ static int __attribute__((noinline)) MakeAnyMove(Position* pos, Move m) {
   PassTurn(pos, from, to);
 
   const unsigned k = pos->king[c];
-  if (illegal || (c == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k))) {
-    UnmakeMove(pos);
-    return 0;
-  }
+  if (illegal || (c == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k))) return Refuse(pos);
   return 1;
 }
 
@@ -271,10 +275,7 @@ static inline int MakePlainMove(Position* pos, Move m) {
 
   if (!TEST) return 1;
   const unsigned k = pos->king[c];
-  if (c == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k)) {
-    UnmakeMove(pos);
-    return 0;
-  }
+  if (c == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k)) return Refuse(pos);
   return 1;
 }
 
@@ -456,15 +457,25 @@ void UnmakeNullMove(Position* pos) {
   assert(PositionOk(pos));
 }
 
-int RepetitionCount(const Position* pos) {
+// Only positions since the last capture or pawn move can come back, and
+// fifty counts the moves made since; a position comes back at the earliest
+// four plies later, with the same side to move, so every second entry from
+// the fourth newest is compared. A pass ends the scan, its own entry included.
+// The entries skipped could match the current key only by a key collision.
+int RepetitionScan(const Position* pos) {
+  const int n = pos->undo_count;
+  unsigned reach = (unsigned)pos->fifty;
+  if (reach > (unsigned)n) reach = (unsigned)n;
+  if (reach < 4) return 1;
+  const UndoEntry* u = pos->undo;
+  if (u[n - 1].move == 0 || u[n - 2].move == 0) return 1;
+  const int oldest = n - (int)reach;
+  const uint64_t hash = pos->hash;
   int count = 1;
-  for (int i = pos->undo_count - 1; i >= 0; i--) {
-    const UndoEntry& e = pos->undo[i];
-    if (e.hash == pos->hash) count++;
-    const Move m = e.move;
-    if (m == 0 || MoveCaptured(m) != 0) break;
-    const int piece = MovePiece(m);
-    if (piece == WP || piece == BP) break;
+  for (int i = n - 4; i >= oldest; i -= 2) {
+    if (u[i + 1].move == 0) break;
+    count += u[i].hash == hash;
+    if (u[i].move == 0) break;
   }
   return count;
 }

@@ -1,8 +1,7 @@
 // Changing a position: single squares, moves, null moves, and repetitions.
 #pragma once
 #include "board/types.h"
-
-struct Position;
+#include "board/position.h"
 
 extern const uint8_t CASTLE_MASK[64];
 
@@ -14,4 +13,14 @@ void MakeSafeMove(Position* pos, Move m);
 void UnmakeMove(Position* pos);
 void MakeNullMove(Position* pos);
 void UnmakeNullMove(Position* pos);
-int RepetitionCount(const Position* pos);
+
+// The scan behind RepetitionCount, for a position with at least four
+// reversible plies behind it.
+int RepetitionScan(const Position* pos);
+
+// A position comes back at the earliest four reversible plies later; most
+// nodes of a search are answered here, without the call.
+inline int RepetitionCount(const Position* pos) {
+  if ((unsigned)pos->fifty < 4 || pos->undo_count < 4) return 1;
+  return RepetitionScan(pos);
+}

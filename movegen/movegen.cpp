@@ -15,11 +15,16 @@ struct Emitter {
   void Add(Move m) { (next++)->move = m; }
 };
 
-// Emits one move per pawn in set, each to from + offset.
+// Emits one move per pawn in set, each from to - offset. The from and to
+// fields come from one product; only captures look at the board.
+template <bool CAPTURE>
 inline void EmitPawns(Emitter& e, const Position* pos, Bitboard set, int offset, int pawn) {
+  const Move fixed = ((Move)-offset << 18) + ((Move)pawn << 8);
   while (set) {
     const unsigned to = PopSquare(set);
-    e.Add(MakeMoveWord(to - offset, to, pawn, pos->board[to], 0));
+    Move m = to * ((1u << 18) | (1u << 12)) + fixed;
+    if (CAPTURE) m |= pos->board[to] << 4;
+    e.Add(m);
   }
 }
 
@@ -50,14 +55,17 @@ __attribute__((always_inline)) inline void PawnMoves(Emitter& e, const Position*
     const Bitboard seventh = pawns & RANK_7;
     if (quiets) {
       Bitboard one = ShiftNorth(pawns & RANK_2) & empty;
-      EmitPawns(e, pos, ShiftNorth(one) & empty, -16, WP);
-      EmitPawns(e, pos, ShiftNorth(normal) & empty, -8, WP);
+      EmitPawns<false>(e, pos, ShiftNorth(one) & empty, -16, WP);
+      EmitPawns<false>(e, pos, ShiftNorth(normal) & empty, -8, WP);
     }
-    EmitPawns(e, pos, ((normal & ~FILE_H) << 7) & enemy, -7, WP);
-    EmitPawns(e, pos, ((normal & ~FILE_A) << 9) & enemy, -9, WP);
-    EmitPromotions(e, pos, ShiftNorth(seventh) & empty, -8, WP);
-    EmitPromotions(e, pos, ((seventh & ~FILE_H) << 7) & enemy, -7, WP);
-    EmitPromotions(e, pos, ((seventh & ~FILE_A) << 9) & enemy, -9, WP);
+    EmitPawns<true>(e, pos, ((normal & ~FILE_H) << 7) & enemy, -7, WP);
+    EmitPawns<true>(e, pos, ((normal & ~FILE_A) << 9) & enemy, -9, WP);
+    // Pawns about to promote are rare: one test spares the three sets.
+    if (seventh) {
+      EmitPromotions(e, pos, ShiftNorth(seventh) & empty, -8, WP);
+      EmitPromotions(e, pos, ((seventh & ~FILE_H) << 7) & enemy, -7, WP);
+      EmitPromotions(e, pos, ((seventh & ~FILE_A) << 9) & enemy, -9, WP);
+    }
     if (pos->ep != 64) {
       int ep = pos->ep;
       int sw = NEXT_SQUARE[DIR_SOUTH_WEST][ep], se = NEXT_SQUARE[DIR_SOUTH_EAST][ep];
@@ -71,14 +79,16 @@ __attribute__((always_inline)) inline void PawnMoves(Emitter& e, const Position*
     const Bitboard second = pawns & RANK_2;
     if (quiets) {
       Bitboard one = ShiftSouth(pawns & RANK_7) & empty;
-      EmitPawns(e, pos, ShiftSouth(one) & empty, 16, BP);
-      EmitPawns(e, pos, ShiftSouth(normal) & empty, 8, BP);
+      EmitPawns<false>(e, pos, ShiftSouth(one) & empty, 16, BP);
+      EmitPawns<false>(e, pos, ShiftSouth(normal) & empty, 8, BP);
     }
-    EmitPawns(e, pos, ((normal & ~FILE_H) >> 9) & enemy, 9, BP);
-    EmitPawns(e, pos, ((normal & ~FILE_A) >> 7) & enemy, 7, BP);
-    EmitPromotions(e, pos, ShiftSouth(second) & empty, 8, BP);
-    EmitPromotions(e, pos, ((second & ~FILE_H) >> 9) & enemy, 9, BP);
-    EmitPromotions(e, pos, ((second & ~FILE_A) >> 7) & enemy, 7, BP);
+    EmitPawns<true>(e, pos, ((normal & ~FILE_H) >> 9) & enemy, 9, BP);
+    EmitPawns<true>(e, pos, ((normal & ~FILE_A) >> 7) & enemy, 7, BP);
+    if (second) {
+      EmitPromotions(e, pos, ShiftSouth(second) & empty, 8, BP);
+      EmitPromotions(e, pos, ((second & ~FILE_H) >> 9) & enemy, 9, BP);
+      EmitPromotions(e, pos, ((second & ~FILE_A) >> 7) & enemy, 7, BP);
+    }
     if (pos->ep != 64) {
       int ep = pos->ep;
       int ne = NEXT_SQUARE[DIR_NORTH_EAST][ep], nw = NEXT_SQUARE[DIR_NORTH_WEST][ep];
@@ -96,22 +106,23 @@ inline void EmitTargets(Emitter& e, const Position* pos, int from, int piece, Bi
   }
 }
 
-// The targets of one ray, nearest square first; the last one is a capture
-// when an enemy piece ends the ray. Square numbers rise along the east and
-// southern rays, so there the nearest square is the top bit.
+// The square step of each direction, in the order of the direction codes.
+constexpr int RAY_STEP[8] = {1, -7, -8, -9, -1, 7, 8, 9};
+
+// The targets of one ray, nearest square first. They are the squares up to
+// the farthest one in a row, and only the farthest can hold a piece (an
+// enemy one, which ends the ray); so one scan finds it, and the rest are
+// counted off step by step. Square numbers rise along the east and southern
+// rays, so there the farthest square is the bottom bit, elsewhere the top.
 template <int d>
-inline void EmitRay(Emitter& e, const Position* pos, Move base, int from, Bitboard targets) {
-  Bitboard ray = targets & BB_RAY[d][from];
-  while (ray) {
-    unsigned to;
-    if (d == DIR_EAST || d >= DIR_SOUTH_WEST) {
-      to = LastSquare(ray);
-      ray ^= BB_SINGLE[to];
-    } else {
-      to = PopSquare(ray);
-    }
-    e.Add(base | (to << 12) | (pos->board[to] << 4));
-  }
+inline void EmitRay(Emitter& e, const Position* pos, Move base, unsigned from, Bitboard targets) {
+  const Bitboard ray = targets & BB_RAY[d][from];
+  if (!ray) return;
+  const unsigned last = RAY_STEP[d] > 0 ? FirstSquare(ray) : LastSquare(ray);
+  const Move step = (Move)RAY_STEP[d] << 12;
+  const Move end = base | (last << 12);
+  for (Move m = base + (from << 12) + step; m != end; m += step) e.Add(m);
+  e.Add(end | (pos->board[last] << 4));
 }
 
 // Slider moves ray by ray in the walk's direction order, from one
@@ -132,21 +143,23 @@ inline void RookMoves(Emitter& e, const Position* pos, int from, int piece, Bitb
   EmitRay<DIR_SOUTH>(e, pos, base, from, targets);
 }
 
-// Slider captures: the attack set against the opponent's pieces, in scan order.
+// Slider captures: the attack set against the opponent's pieces, in scan
+// order. Most pieces have none, so the move word is begun only for those
+// that do.
 inline void SliderCaptures(Emitter& e, const Position* pos, int piece, Bitboard enemy) {
   const Bitboard occupied = ~pos->bitboards[NOPIECE];
-  Bitboard pieces = pos->bitboards[piece];
-  while (pieces) {
-    int from = PopSquare(pieces);
+  for (Bitboard pieces = pos->bitboards[piece]; pieces; pieces &= pieces - 1) {
+    const unsigned from = FirstSquare(pieces);
     Bitboard targets = enemy;
     if (Kind(piece) == BISHOP) targets &= BishopAttacks(from, occupied);
     else if (Kind(piece) == ROOK) targets &= RookAttacks(from, occupied);
     else targets &= QueenAttacks(from, occupied);
+    if (!targets) continue;
     const Move base = MakeMoveWord(from, 0, piece, 0, 0);
-    while (targets) {
+    do {
       const unsigned to = PopSquare(targets);
       e.Add(base | (to << 12) | (pos->board[to] << 4));
-    }
+    } while (targets);
   }
 }
 
@@ -214,17 +227,15 @@ void GenerateCapturesOf(const Position* pos, int list) {
 
   PawnMoves<side>(e, pos, false);
 
-  Bitboard set = bb[WN | side];
-  while (set) {
-    int from = PopSquare(set);
+  for (Bitboard set = bb[WN | side]; set; set &= set - 1) {
+    const unsigned from = FirstSquare(set);
     EmitTargets(e, pos, from, WN | side, BB_KNIGHT_ATTACKS[from] & enemy);
   }
   SliderCaptures(e, pos, WB | side, enemy);
   SliderCaptures(e, pos, WR | side, enemy);
   SliderCaptures(e, pos, WQ | side, enemy);
-  set = bb[WK | side];
-  while (set) {
-    int from = PopSquare(set);
+  for (Bitboard set = bb[WK | side]; set; set &= set - 1) {
+    const unsigned from = FirstSquare(set);
     EmitTargets(e, pos, from, WK | side, BB_KING_ATTACKS[from] & enemy);
   }
   ml.moveCount = (int32_t)(e.next - ml.entries);

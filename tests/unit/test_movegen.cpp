@@ -11,6 +11,7 @@
 #include "movegen/movegen.h"
 #include "movegen/perft.h"
 #include "movegen/movelist.h"
+#include "tests/unit/xorshift.h"
 
 namespace {
 
@@ -179,4 +180,144 @@ TEST(Perft, SafeMoversAreLegal) {
     EXPECT_EQ(UnsafeSafeMoves(pos, 3), 0) << fen;
     FreePosition(pos);
   }
+}
+
+namespace {
+
+// The generators' order and words, square by square from the board array:
+// a second, slow writing of the same rules to check the set-wise one against.
+struct SlowGenerator {
+  const Position* pos;
+  bool captures;
+  std::vector<Move> out;
+
+  int Piece(int s) const { return s == 64 ? -1 : pos->board[s]; }
+  bool Enemy(int s) const { return Piece(s) > 0 && Color(Piece(s)) != pos->side; }
+  void Add(int f, int t, int p, int promo = 0) { out.push_back(MakeMoveWord(f, t, p, pos->board[t], promo)); }
+  void Promote(int f, int t, int pawn) {
+    for (int kind : {QUEEN, ROOK, BISHOP, KNIGHT}) Add(f, t, pawn, kind | pos->side);
+  }
+  // Pawns of the side, highest square first, that pass the test.
+  template <typename Test>
+  void Pawns(Test test) {
+    const int pawn = WP | pos->side;
+    for (int s = 63; s >= 0; s--)
+      if (pos->board[s] == pawn) test(s);
+  }
+  void Walk(int from, std::initializer_list<int> dirs) {
+    for (int d : dirs)
+      for (int t = NEXT_SQUARE[d][from]; t != 64; t = NEXT_SQUARE[d][t]) {
+        if (Piece(t) != NOPIECE) {
+          if (Enemy(t)) Add(from, t, pos->board[from]);
+          break;
+        }
+        if (!captures) Add(from, t, pos->board[from]);
+      }
+  }
+  // Captures by a slider: its lines in scan order, nothing between.
+  void Rays(int from, Bitboard lines) {
+    for (int t = 63; t >= 0; t--)
+      if ((lines & BB_SINGLE[t]) && Enemy(t) && !(BB_BETWEEN[from][t] & ~pos->bitboards[NOPIECE]))
+        Add(from, t, pos->board[from]);
+  }
+  void Jumps(int from, Bitboard targets) {
+    for (int t = 63; t >= 0; t--)
+      if ((targets & BB_SINGLE[t]) && (Enemy(t) || (!captures && Piece(t) == NOPIECE)))
+        Add(from, t, pos->board[from]);
+  }
+
+  void Run() {
+    const int c = pos->side, pawn = WP | c;
+    const int ahead = c == WHITE ? -8 : 8, last = c == WHITE ? 1 : 6, first = c == WHITE ? 6 : 1;
+    // Toward the h-file, then the a-file.
+    const int toH = c == WHITE ? DIR_NORTH_EAST : DIR_SOUTH_EAST, toA = c == WHITE ? DIR_NORTH_WEST : DIR_SOUTH_WEST;
+    if (!captures) {
+      Pawns([&](int s) {
+        if (Row(s) == first && !Piece(s + ahead) && !Piece(s + 2 * ahead)) Add(s, s + 2 * ahead, pawn);
+      });
+      Pawns([&](int s) { if (Row(s) != last && !Piece(s + ahead)) Add(s, s + ahead, pawn); });
+    }
+    for (int d : {toH, toA})
+      Pawns([&](int s) { if (Row(s) != last && Enemy(NEXT_SQUARE[d][s])) Add(s, NEXT_SQUARE[d][s], pawn); });
+    Pawns([&](int s) { if (Row(s) == last && !Piece(s + ahead)) Promote(s, s + ahead, pawn); });
+    for (int d : {toH, toA})
+      Pawns([&](int s) { if (Row(s) == last && Enemy(NEXT_SQUARE[d][s])) Promote(s, NEXT_SQUARE[d][s], pawn); });
+    if (pos->ep != 64) {
+      // The takers stand behind the square, toward the a-file first for White, the h-file for Black.
+      const int sides[2] = {c == WHITE ? DIR_SOUTH_WEST : DIR_NORTH_EAST, c == WHITE ? DIR_SOUTH_EAST : DIR_NORTH_WEST};
+      for (int d : sides) {
+        const int s = NEXT_SQUARE[d][pos->ep];
+        if (Piece(s) == pawn) out.push_back(MakeMoveWord(s, pos->ep, pawn, pawn ^ 1, 0));
+      }
+    }
+    for (int s = 63; s >= 0; s--)
+      if (pos->board[s] == (WN | c)) Jumps(s, BB_KNIGHT_ATTACKS[s]);
+    const int kinds[3] = {BISHOP, ROOK, QUEEN};
+    for (int kind : kinds)
+      for (int s = 63; s >= 0; s--) {
+        if (pos->board[s] != (kind | c)) continue;
+        if (captures) {
+          Rays(s, kind == BISHOP ? BB_BISHOP_ATTACKS[s] : kind == ROOK ? BB_ROOK_ATTACKS[s] : BB_QUEEN_ATTACKS[s]);
+        } else {
+          if (kind != BISHOP) Walk(s, {DIR_EAST, DIR_NORTH, DIR_WEST, DIR_SOUTH});
+          if (kind != ROOK) Walk(s, {DIR_NORTH_EAST, DIR_NORTH_WEST, DIR_SOUTH_WEST, DIR_SOUTH_EAST});
+        }
+      }
+    for (int s = 63; s >= 0; s--)
+      if (pos->board[s] == (WK | c)) Jumps(s, BB_KING_ATTACKS[s]);
+    if (captures) return;
+    const int home = c == WHITE ? E1 : E8, king = WK | c;
+    const int rights = pos->castling >> (2 * c);
+    if ((rights & 1) && !Piece(home + 1) && !Piece(home + 2)) out.push_back(MakeMoveWord(home, home + 2, king, 0, 0));
+    if ((rights & 2) && !Piece(home - 1) && !Piece(home - 2) && !Piece(home - 3))
+      out.push_back(MakeMoveWord(home, home - 2, king, 0, 0));
+  }
+};
+
+std::vector<Move> Generated(const Position* pos, bool captures) {
+  if (captures) GenerateCaptures(pos, 3); else GenerateAll(pos, 3);
+  std::vector<Move> out;
+  for (int i = 0; i < moveLists[3].moveCount; i++) out.push_back(moveLists[3].entries[i].move);
+  return out;
+}
+
+}  // namespace
+
+// Random games from positions rich in sliders, promotions, en passant and
+// castling: both generators list exactly the moves, words and order of the
+// square-by-square rules.
+TEST(MoveGen, SetWiseListsMatchTheSquareBySquareRules) {
+  const char* fens[] = {
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1",
+    "r3k2r/1P4P1/8/2pP4/8/8/1p4p1/R3K2R w KQkq c6 0 1",
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+  };
+  XorShift rng{0x9E3779B97F4A7C15ULL};
+  int positions = 0, compared = 0;
+  for (const char* fen : fens) {
+    Position* pos = NewPosition();
+    SetFen(pos, fen);
+    for (int step = 0; step < 600; step++) {
+      for (bool captures : {false, true}) {
+        SlowGenerator slow{pos, captures, {}};
+        slow.Run();
+        const std::vector<Move> got = Generated(pos, captures);
+        ASSERT_EQ(got, slow.out) << "captures " << captures << " after " << step << " moves from " << fen;
+        compared += (int)got.size();
+      }
+      positions++;
+      // A random legal move; a fresh start after a mate, a stalemate or a long game.
+      GenerateAll(pos, 4);
+      const MoveList& ml = moveLists[4];
+      bool played = false;
+      for (int tries = 0; tries < 30 && !played && ml.moveCount > 0; tries++)
+        played = MakeMove(pos, ml.entries[rng.Next() % ml.moveCount].move);
+      if (!played || pos->undo_count > 200) SetFen(pos, fen);
+    }
+    FreePosition(pos);
+  }
+  EXPECT_EQ(positions, 3000);
+  EXPECT_GT(compared, 50000);
 }

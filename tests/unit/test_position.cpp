@@ -7,6 +7,7 @@
 #include "board/position.h"
 #include "movegen/movegen.h"
 #include "movegen/movelist.h"
+#include "tests/unit/xorshift.h"
 
 namespace {
 
@@ -308,6 +309,68 @@ TEST(Repetition, CountsBackToTheLastIrreversibleMove) {
   MakeNullMove(n.p);
   MakeNullMove(n.p);
   EXPECT_EQ(RepetitionCount(n.p), 1);
+}
+
+// The scan entry by entry: every entry back to the last capture, pawn move
+// or pass, that one included.
+int FullRepetitionScan(const Position* pos) {
+  int count = 1;
+  for (int i = pos->undo_count - 1; i >= 0; i--) {
+    const UndoEntry& e = pos->undo[i];
+    if (e.hash == pos->hash) count++;
+    const Move m = e.move;
+    if (m == 0 || MoveCaptured(m) != 0 || Kind(MovePiece(m)) == PAWN) break;
+  }
+  return count;
+}
+
+// Random games that often take their own last move back, with passes,
+// take-backs, captures, pawn moves, a set-up move count above the history's
+// length and a history emptied as the front-end does: the short scan must
+// count as the full one everywhere.
+TEST(Repetition, ShortScanCountsAsTheFullOne) {
+  const char* fens[] = {
+    "4k3/1r6/8/8/8/8/6R1/4K1N1 w - - 0 1",
+    "r3k3/2n5/8/3p4/4P3/8/1B6/R3K2R b KQq - 37 60",
+    "6k1/5pp1/8/8/8/8/5PP1/3QR1K1 w - - 99 80",
+  };
+  XorShift rng{0x2545F4914F6CDD1DULL};
+  int repeated = 0, passes = 0;
+  for (const char* fen : fens) {
+    Pos pos(fen);
+    for (int step = 0; step < 4000; step++) {
+      const int n = pos->undo_count;
+      const uint64_t r = rng.Next() >> 8;
+      const bool inCheck = IsAttacked(pos.p, pos->king[pos->side], pos->opp);
+      if (n > 500) {
+        pos->undo_count = 0;
+      } else if (r % 16 == 0 && !inCheck) {
+        MakeNullMove(pos.p);
+        passes++;
+      } else if (r % 16 == 1 && n > 0) {
+        if (pos->undo[n - 1].move == 0) UnmakeNullMove(pos.p);
+        else UnmakeMove(pos.p);
+      } else {
+        GenerateAll(pos.p, 1);
+        const MoveList& ml = moveLists[1];
+        Move back = 0;
+        if (n >= 2 && r % 4 != 0)
+          for (int i = 0; i < ml.moveCount; i++) {
+            const Move m = ml.entries[i].move, own = pos->undo[n - 2].move;
+            if (own && MoveFrom(m) == MoveTo(own) && MoveTo(m) == MoveFrom(own)) back = m;
+          }
+        bool played = back && MakeMove(pos.p, back);
+        for (int tries = 0; !played && tries < 20 && ml.moveCount > 0; tries++)
+          played = MakeMove(pos.p, ml.entries[rng.Next() % ml.moveCount].move);
+        if (!played) SetFen(pos.p, fen);  // mate, stalemate or bad luck: start again
+      }
+      ASSERT_EQ(RepetitionCount(pos.p), FullRepetitionScan(pos.p)) << pos.Fen() << " step " << step;
+      repeated += RepetitionCount(pos.p) >= 2;
+    }
+  }
+  // The walks do repeat, and pass.
+  EXPECT_GT(repeated, 500);
+  EXPECT_GT(passes, 200);
 }
 
 TEST(Attacks, DirectAttackersOnly) {
