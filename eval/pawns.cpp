@@ -28,7 +28,7 @@ void ReleasePawnTable() {
 // keeps a zero-filled slot from passing for a computed one.
 static void UseTable(PawnEntry* table, int32_t entries) {
   pawnTable = table;
-  pawnEntries = entries;
+  SetPawnEntries(entries);
   pawnTable[0].key = 1;
 }
 
@@ -135,9 +135,9 @@ void EvaluatePawns(const Position* pos, PawnEntry* e) {
   e->score = white - black;
 }
 
-PawnIndexer pawnIndexer = {0, 0};
+uint64_t pawnReciprocal = 0;
 
-void SetPawnDivisor(uint32_t divisor) {
-  pawnIndexer.divisor = divisor;
-  pawnIndexer.reciprocal = divisor ? ~0ULL / divisor + 1 : 0;
+void SetPawnEntries(int32_t entries) {
+  pawnEntries = entries;
+  pawnReciprocal = entries > 0 ? ~0ULL / (uint32_t)entries + 1 : 0;
 }

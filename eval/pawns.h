@@ -48,22 +48,15 @@ inline constexpr int PST_PAWN[64] = {
 // Fills entry from the pawns of pos alone.
 void EvaluatePawns(const Position* pos, PawnEntry* entry);
 
-// The remainder of a key by the entry count without a division: a multiply
-// by a 64-bit reciprocal, exact for every 32-bit key and count. The
-// reciprocal is renewed when the table has been resized.
-struct PawnIndexer {
-  uint32_t divisor;
-  uint64_t reciprocal;
-};
-extern PawnIndexer pawnIndexer;
-void SetPawnDivisor(uint32_t divisor);
+// The remainder of a key by the entry count without a division (the high
+// half of reciprocal * key, taken mod 2^64, times the count), exact for every
+// 32-bit key and count. The table sets the reciprocal whenever it is sized.
+extern uint64_t pawnReciprocal;
+void SetPawnEntries(int32_t entries);
 
 inline uint32_t PawnIndex(uint32_t key) {
-  const uint32_t d = (uint32_t)pawnEntries;
-  if (pawnIndexer.divisor != d) SetPawnDivisor(d);
-  // The high half of the 128-bit product (reciprocal * key mod 2^64) * d.
-  const uint64_t low = pawnIndexer.reciprocal * key;
-  return (uint32_t)(((low >> 32) * d + (((low & 0xFFFFFFFFULL) * d) >> 32)) >> 32);
+  const uint64_t low = pawnReciprocal * key;
+  return (uint32_t)(((unsigned __int128)low * (uint32_t)pawnEntries) >> 64);
 }
 
 // The entry of a position with this pawn key, refilled when it holds

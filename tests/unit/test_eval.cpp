@@ -325,7 +325,7 @@ TEST(PawnIndex, EqualsRemainder) {
   const int32_t counts[] = {1, 2, 3, 312, 1024, 9986, 65537, 1000003, 2147483647};
   XorShift rng{0x2545F4914F6CDD1DULL};
   for (int32_t n : counts) {
-    pawnEntries = n;
+    SetPawnEntries(n);
     for (uint32_t key : {0u, 1u, (uint32_t)n - 1, (uint32_t)n, 0xFFFFFFFFu, 0x80000000u})
       EXPECT_EQ(PawnIndex(key), key % (uint32_t)n) << key << " % " << n;
     for (int i = 0; i < 100000; i++) {
@@ -333,7 +333,7 @@ TEST(PawnIndex, EqualsRemainder) {
       ASSERT_EQ(PawnIndex(key), key % (uint32_t)n) << key << " % " << n;
     }
   }
-  pawnEntries = saved;
+  SetPawnEntries(saved);
 }
 
 // The line tables against a plain walk, over sparse and dense occupancies
