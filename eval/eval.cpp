@@ -2,6 +2,8 @@
 // king safety scaled by the attacker's force.
 #include "eval/eval.h"
 
+#include <cstring>
+
 #include "board/position.h"
 #include "eval/mobility.h"
 #include "eval/pawns.h"
@@ -115,11 +117,21 @@ inline int NeighbourFilePairs(Bitboard b) {
   return PopCount((Bitboard)(f & (f >> 1)));
 }
 
-template <int C> int PieceUnits(const Position* pos) {
-  const int* cnt = pos->count;
-  int units = QUEEN_UNITS * cnt[QUEEN | C] + ROOK_UNITS * cnt[ROOK | C] +
-              MINOR_UNITS * (cnt[BISHOP | C] + cnt[KNIGHT | C]);
-  return units < FULL_FORCE ? units : FULL_FORCE;
+// Both colours' counts of a piece kind in one load: the two codes are
+// neighbours, white's count the low half (the machine is little-endian).
+inline uint64_t CountPair(const Position* pos, int kind) {
+  uint64_t v;
+  memcpy(&v, &pos->count[kind], sizeof v);
+  return v;
+}
+
+// Both colours' units at once, each half of the word one colour's sum.
+void PieceUnits(const Position* pos, int units[2]) {
+  const uint64_t u = MINOR_UNITS * (CountPair(pos, KNIGHT) + CountPair(pos, BISHOP)) +
+                     ROOK_UNITS * CountPair(pos, ROOK) + QUEEN_UNITS * CountPair(pos, QUEEN);
+  const int white = (int)(uint32_t)u, black = (int)(u >> 32);
+  units[WHITE] = white < FULL_FORCE ? white : FULL_FORCE;
+  units[BLACK] = black < FULL_FORCE ? black : FULL_FORCE;
 }
 
 // The shelter weights looked up by the stored rear rows themselves, for a
@@ -331,8 +343,7 @@ int EvaluateTerms(const Position* pos) {
   ei.pos = pos;
   ei.pawns = ProbePawns(pos, (uint32_t)(pos->hash >> 32));
   ei.occupied = ~pos->bitboards[0];
-  ei.units[WHITE] = PieceUnits<WHITE>(pos);
-  ei.units[BLACK] = PieceUnits<BLACK>(pos);
+  PieceUnits(pos, ei.units);
   ei.kingSafety[WHITE] = ei.kingSafety[BLACK] = 0;
 
   const int white = Terms<WHITE>(ei);
