@@ -162,8 +162,8 @@ template <int C> int Shelter(const PawnEntry* e, int kingFile) {
       if (RearRow<C>(e, k) == 0) sum += RearRow<T>(e, k) == 0 ? CENTRE_FILE_OPEN : CENTRE_FILE_HALF_OPEN;
     return sum;
   }
-  const int* own = e->rearRow[C] + (kingFile <= 2 ? 1 : 6);
-  const int* enemy = e->rearRow[T] + (kingFile <= 2 ? 1 : 6);
+  const int8_t* own = e->rearRow[C] + (kingFile <= 2 ? 1 : 6);
+  const int8_t* enemy = e->rearRow[T] + (kingFile <= 2 ? 1 : 6);
   for (int k = 0; k < 3; k++) sum += SHELTER_BY_ROW.own[C][own[k]] + SHELTER_BY_ROW.enemy[C][enemy[k]];
   return sum;
 }

@@ -5,15 +5,18 @@
 
 struct Position;
 
-struct PawnEntry {
+// Rows fit in bytes. With the entry's alignment every entry of the table
+// lies on two cache lines.
+struct alignas(32) PawnEntry {
   uint32_t key;
   Bitboard passed;            // passed pawns of both colours
   Bitboard weak[2];           // no own pawn beside or diagonally behind
   Bitboard pawnAttacks[2];
   Bitboard neverAttacked[2];  // squares no pawn of that colour can ever attack
-  int32_t rearRow[2][10];     // per file slot (file + 1); slots 0 and 9 are sentinels
+  int8_t rearRow[2][10];      // per file slot (file + 1); slots 0 and 9 are sentinels
   int32_t score;              // white minus black
 };
+static_assert(sizeof(PawnEntry) == 96, "a pawn entry spans two cache lines");
 
 extern PawnEntry* pawnTable;
 extern int32_t pawnEntries;
