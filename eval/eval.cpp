@@ -103,6 +103,25 @@ constexpr Distances KingDistances() {
   return t;
 }
 constexpr Distances KING_DISTANCE = KingDistances();
+// A half turn of the board keeps every distance, so the bits of two squares
+// (63 ^ square, what the bit scan gives before its flip) index it as well.
+inline int KingDistance(int s, int t) { return KING_DISTANCE.v[63 ^ s][63 ^ t]; }
+
+// The piece-square tables of the scanned pieces, by the square's bit and
+// already mirrored for black.
+struct BitTable {
+  int v[2][64];
+};
+constexpr BitTable ByBit(const SquareTable& t) {
+  BitTable r{};
+  for (int s = 0; s < 64; s++) {
+    r.v[WHITE][63 ^ s] = t.v[s];
+    r.v[BLACK][63 ^ s] = t.v[s ^ 56];
+  }
+  return r;
+}
+constexpr BitTable KNIGHT_BY_BIT = ByBit(PST_KNIGHT);
+constexpr BitTable BISHOP_BY_BIT = ByBit(PST_BISHOP);
 
 // One bit per file holding a square of b; neighbouring files are neighbouring bits.
 inline int FileBits(Bitboard b) {
@@ -230,7 +249,7 @@ template <int C> int PassedPawns(const EvalInfo& ei) {
     } else if (u < ENDGAME_FORCE) {
       const bool kingInFront =
           Col(enemyKing) == Col(s) && (C == WHITE ? enemyKing < s : enemyKing > s);
-      sum += kingInFront ? KING_IN_FRONT_OF_PASSER : PASSER_KING_DISTANCE * KING_DISTANCE.v[s][enemyKing];
+      sum += kingInFront ? KING_IN_FRONT_OF_PASSER : PASSER_KING_DISTANCE * KingDistance(s, enemyKing);
       const int rowAhead = RelativeRow<C>(ownKing) - RelativeRow<C>(s);
       if (Abs(Col(ownKing) - Col(s)) == 1 && (rowAhead == 0 || rowAhead == -1)) sum += KING_BESIDE_PASSER;
     }
@@ -256,8 +275,8 @@ template <int C> int Knights(EvalInfo& ei) {
   int sum = 0;
   for (Bitboard b = knights; b;) {
     const int s = PopSquare(b);
-    sum += PST_KNIGHT.v[RelativeSquare<C>(s)];
-    ei.kingSafety[C ^ 1] += MINOR_TROPISM * KING_DISTANCE.v[s][enemyKing] + MINOR_TROPISM_BASE;
+    sum += KNIGHT_BY_BIT.v[C][63 ^ s];
+    ei.kingSafety[C ^ 1] += MINOR_TROPISM * KingDistance(s, enemyKing) + MINOR_TROPISM_BASE;
   }
   return sum;
 }
@@ -270,8 +289,8 @@ template <int C> int Bishops(EvalInfo& ei) {
   int sum = 0;
   for (Bitboard b = bishops; b;) {
     const int s = PopSquare(b);
-    sum += PST_BISHOP.v[RelativeSquare<C>(s)] + BISHOP_MOBILITY * DiagonalMobility(s, ei.occupied);
-    ei.kingSafety[T] += MINOR_TROPISM * KING_DISTANCE.v[s][enemyKing] + MINOR_TROPISM_BASE;
+    sum += BISHOP_BY_BIT.v[C][63 ^ s] + BISHOP_MOBILITY * DiagonalMobility(s, ei.occupied);
+    ei.kingSafety[T] += MINOR_TROPISM * KingDistance(s, enemyKing) + MINOR_TROPISM_BASE;
   }
   if (bishops & (TRAP_QUEEN_SIDE.b[C] | TRAP_KING_SIDE.b[C])) {
     if ((enemyPawns & TRAP_QUEEN_SIDE_PAWNS.b[C]) == TRAP_QUEEN_SIDE_PAWNS.b[C])
@@ -314,7 +333,7 @@ template <int C> int Queens(EvalInfo& ei) {
   for (Bitboard b = queens; b;) {
     const int s = PopSquare(b);
     if (RelativeRow<C>(s) == 1 && RelativeRow<C>(enemyKing) <= 1) sum += QUEEN_ON_SEVENTH;
-    ei.kingSafety[T] += QUEEN_TROPISM * KING_DISTANCE.v[s][enemyKing] + QUEEN_TROPISM_BASE;
+    ei.kingSafety[T] += QUEEN_TROPISM * KingDistance(s, enemyKing) + QUEEN_TROPISM_BASE;
   }
   return sum;
 }
