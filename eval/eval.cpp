@@ -103,9 +103,10 @@ constexpr Distances KingDistances() {
   return t;
 }
 constexpr Distances KING_DISTANCE = KingDistances();
-// A half turn of the board keeps every distance, so the bits of two squares
-// (63 ^ square, what the bit scan gives before its flip) index it as well.
-inline int KingDistance(int s, int t) { return KING_DISTANCE.v[63 ^ s][63 ^ t]; }
+// The distances from a king's square, indexed by the other square's bit
+// (63 ^ square, what the bit scan gives before its flip): a half turn of the
+// board keeps every distance.
+inline const uint8_t* DistancesFrom(int king) { return KING_DISTANCE.v[63 ^ king]; }
 
 // The piece-square tables of the scanned pieces, by the square's bit and
 // already mirrored for black.
@@ -249,7 +250,7 @@ template <int C> int PassedPawns(const EvalInfo& ei) {
     } else if (u < ENDGAME_FORCE) {
       const bool kingInFront =
           Col(enemyKing) == Col(s) && (C == WHITE ? enemyKing < s : enemyKing > s);
-      sum += kingInFront ? KING_IN_FRONT_OF_PASSER : PASSER_KING_DISTANCE * KingDistance(s, enemyKing);
+      sum += kingInFront ? KING_IN_FRONT_OF_PASSER : PASSER_KING_DISTANCE * DistancesFrom(enemyKing)[63 ^ s];
       const int rowAhead = RelativeRow<C>(ownKing) - RelativeRow<C>(s);
       if (Abs(Col(ownKing) - Col(s)) == 1 && (rowAhead == 0 || rowAhead == -1)) sum += KING_BESIDE_PASSER;
     }
@@ -271,12 +272,12 @@ template <int C> int MinorOutposts(const EvalInfo& ei) {
 
 template <int C> int Knights(EvalInfo& ei) {
   const Bitboard knights = Pieces<C>(ei.pos, KNIGHT);
-  const int enemyKing = ei.pos->king[C ^ 1];
+  const uint8_t* fromKing = DistancesFrom(ei.pos->king[C ^ 1]);
   int sum = 0;
   for (Bitboard b = knights; b;) {
     const int s = PopSquare(b);
     sum += KNIGHT_BY_BIT.v[C][63 ^ s];
-    ei.kingSafety[C ^ 1] += MINOR_TROPISM * KingDistance(s, enemyKing) + MINOR_TROPISM_BASE;
+    ei.kingSafety[C ^ 1] += MINOR_TROPISM * fromKing[63 ^ s] + MINOR_TROPISM_BASE;
   }
   return sum;
 }
@@ -285,12 +286,12 @@ template <int C> int Bishops(EvalInfo& ei) {
   constexpr int T = C ^ 1;
   const Bitboard bishops = Pieces<C>(ei.pos, BISHOP);
   const Bitboard enemyPawns = Pieces<T>(ei.pos, PAWN);
-  const int enemyKing = ei.pos->king[T];
+  const uint8_t* fromKing = DistancesFrom(ei.pos->king[T]);
   int sum = 0;
   for (Bitboard b = bishops; b;) {
     const int s = PopSquare(b);
     sum += BISHOP_BY_BIT.v[C][63 ^ s] + BISHOP_MOBILITY * DiagonalMobility(s, ei.occupied);
-    ei.kingSafety[T] += MINOR_TROPISM * KingDistance(s, enemyKing) + MINOR_TROPISM_BASE;
+    ei.kingSafety[T] += MINOR_TROPISM * fromKing[63 ^ s] + MINOR_TROPISM_BASE;
   }
   if (bishops & (TRAP_QUEEN_SIDE.b[C] | TRAP_KING_SIDE.b[C])) {
     if ((enemyPawns & TRAP_QUEEN_SIDE_PAWNS.b[C]) == TRAP_QUEEN_SIDE_PAWNS.b[C])
@@ -329,11 +330,12 @@ template <int C> int Queens(EvalInfo& ei) {
   if (pos->ply < OPENING_PLIES && !(pos->castling & CASTLED[C]))
     return queens && !(queens & Bit(RelativeSquare<C>(D1))) ? QUEEN_OUT_EARLY : 0;
   const int enemyKing = pos->king[T];
+  const uint8_t* fromKing = DistancesFrom(enemyKing);
   int sum = 0;
   for (Bitboard b = queens; b;) {
     const int s = PopSquare(b);
     if (RelativeRow<C>(s) == 1 && RelativeRow<C>(enemyKing) <= 1) sum += QUEEN_ON_SEVENTH;
-    ei.kingSafety[T] += QUEEN_TROPISM * KingDistance(s, enemyKing) + QUEEN_TROPISM_BASE;
+    ei.kingSafety[T] += QUEEN_TROPISM * fromKing[63 ^ s] + QUEEN_TROPISM_BASE;
   }
   return sum;
 }
