@@ -255,7 +255,10 @@ template <int C> int PassedPawns(const EvalInfo& ei) {
       if (Abs(Col(ownKing) - Col(s)) == 1 && (rowAhead == 0 || rowAhead == -1)) sum += KING_BESIDE_PASSER;
     }
   }
-  return sum + CONNECTED_PASSERS * NeighbourFilePairs(passed & PASSER_PAIR_RANKS.b[C]);
+  // A pair needs two pawns there; mostly there are none.
+  const Bitboard far = passed & PASSER_PAIR_RANKS.b[C];
+  if (far & (far - 1)) sum += CONNECTED_PASSERS * NeighbourFilePairs(far);
+  return sum;
 }
 
 // Minor pieces in the outpost zone: on defended squares no enemy pawn can
