@@ -26,11 +26,26 @@ constexpr int RankIndex(int s, Bitboard occupied) {
   return (int)((occupied >> (((63 ^ s) & 56) + 1)) & 63);
 }
 
-// The file moved to the lowest bit of each byte; the multiply puts rank r's
-// bit (rows 1 to 6) at bit 57 + row, no two partial products meeting.
+// A file's squares times a multiplier that puts row r's bit (rows 1 to 6)
+// at bit 57 + row, no two partial products meeting; for a file f bits up the
+// multiplier is shifted f bits down, which drops none of its bits.
+constexpr Bitboard FILE_BITS = 0x0101010101010101ULL, FILE_GATHER = 0x0080402010080400ULL;
+struct FileGather {
+  Bitboard mask[64], multiplier[64];  // by the square's bit
+};
+constexpr FileGather FileGathers() {
+  FileGather g{};
+  for (int i = 0; i < 64; i++) {
+    g.mask[i] = FILE_BITS << (i & 7);
+    g.multiplier[i] = FILE_GATHER >> (i & 7);
+  }
+  return g;
+}
+inline constexpr FileGather FILE_GATHERS = FileGathers();
+
 constexpr int FileIndex(int s, Bitboard occupied) {
-  Bitboard f = (occupied >> ((63 ^ s) & 7)) & 0x0101010101010101ULL;
-  return (int)((f * 0x0080402010080400ULL) >> 58);
+  const unsigned i = (unsigned)(63 ^ s);
+  return (int)(((occupied & FILE_GATHERS.mask[i]) * FILE_GATHERS.multiplier[i]) >> 58);
 }
 
 // A line with one square per file: the multiply stacks each file's bit into
