@@ -343,10 +343,12 @@ template <int C> int Queens(EvalInfo& ei) {
   return sum;
 }
 
-// Everything of one colour but material and the king-safety scaling.
+// Everything of one colour but material and the king-safety scaling. The
+// sums do not depend on the order; in this one the compiled code keeps the
+// fewest values on the stack and runs fastest.
 template <int C> int Terms(EvalInfo& ei) {
-  return King<C>(ei) + PawnPlacement<C>(ei) + PassedPawns<C>(ei) + Knights<C>(ei) + Bishops<C>(ei) +
-         MinorOutposts<C>(ei) + Rooks<C>(ei) + Queens<C>(ei);
+  return Knights<C>(ei) + Bishops<C>(ei) + MinorOutposts<C>(ei) + Rooks<C>(ei) + Queens<C>(ei) +
+         PawnPlacement<C>(ei) + PassedPawns<C>(ei) + King<C>(ei);
 }
 
 // King safety counts in proportion to the attacker's remaining force.
