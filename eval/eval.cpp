@@ -372,8 +372,8 @@ int EvaluateTerms(const Position* pos) {
   PieceUnits(pos, ei.units);
   ei.kingSafety[WHITE] = ei.kingSafety[BLACK] = 0;
 
-  const int white = Terms<WHITE>(ei);
   const int black = Terms<BLACK>(ei);
+  const int white = Terms<WHITE>(ei);
   const int material = pos->material[WHITE] - pos->material[BLACK];
   int score = material + ei.pawns->score + white - black + ScaledKingSafety(ei);
 
