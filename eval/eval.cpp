@@ -344,10 +344,10 @@ template <int C> int Queens(EvalInfo& ei) {
 }
 
 // Everything of one colour but material and the king-safety scaling. The
-// sums do not depend on the order; in this one the compiled code keeps the
-// fewest values on the stack and runs fastest.
+// sums do not depend on the order; of the orders measured, this one keeps
+// few values on the stack and ran fastest.
 template <int C> int Terms(EvalInfo& ei) {
-  return Knights<C>(ei) + Bishops<C>(ei) + MinorOutposts<C>(ei) + Rooks<C>(ei) + Queens<C>(ei) +
+  return Bishops<C>(ei) + Knights<C>(ei) + MinorOutposts<C>(ei) + Rooks<C>(ei) + Queens<C>(ei) +
          PawnPlacement<C>(ei) + PassedPawns<C>(ei) + King<C>(ei);
 }
 
