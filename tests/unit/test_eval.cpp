@@ -336,6 +336,29 @@ TEST(PawnIndex, EqualsRemainder) {
   SetPawnEntries(saved);
 }
 
+// However the table was obtained, it starts on an entry boundary (so every
+// entry spans two cache lines), its slot 0 holds the preset key, and the
+// index follows the new entry count.
+TEST_F(EvalTest, PawnTableAfterResizing) {
+  auto check = [](const char* how) {
+    EXPECT_EQ((uintptr_t)pawnTable % alignof(PawnEntry), 0u) << how;
+    EXPECT_EQ(pawnTable[0].key, 1u) << how;
+    for (uint32_t key : {0u, 1u, 12345u, 0xFFFFFFFFu})
+      EXPECT_EQ(PawnIndex(key), key % (uint32_t)pawnEntries) << how << " " << key;
+  };
+  uciMode = true;
+  for (int mb : {1, 3, 17}) {
+    ResizeHash(mb);
+    check("resized");
+  }
+  UseSparePawnTable();
+  EXPECT_EQ(pawnEntries, PAWN_MIN_ENTRIES);
+  check("spare");
+  ResizeHash(1);
+  uciMode = false;
+  check("resized again");
+}
+
 // The line tables against a plain walk, over sparse and dense occupancies
 // (the slider's own square occupied or not).
 TEST(Mobility, TablesAgreeWithWalks) {
