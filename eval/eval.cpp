@@ -2,6 +2,8 @@
 // king safety scaled by the attacker's force.
 #include "eval/eval.h"
 
+#include <cstring>
+
 #include "board/position.h"
 #include "eval/mobility.h"
 #include "eval/pawns.h"
@@ -101,6 +103,26 @@ constexpr Distances KingDistances() {
   return t;
 }
 constexpr Distances KING_DISTANCE = KingDistances();
+// The distances from a king's square, indexed by the other square's bit
+// (63 ^ square, what the bit scan gives before its flip): a half turn of the
+// board keeps every distance.
+inline const uint8_t* DistancesFrom(int king) { return KING_DISTANCE.v[63 ^ king]; }
+
+// The piece-square tables of the scanned pieces, by the square's bit and
+// already mirrored for black.
+struct BitTable {
+  int v[2][64];
+};
+constexpr BitTable ByBit(const SquareTable& t) {
+  BitTable r{};
+  for (int s = 0; s < 64; s++) {
+    r.v[WHITE][63 ^ s] = t.v[s];
+    r.v[BLACK][63 ^ s] = t.v[s ^ 56];
+  }
+  return r;
+}
+constexpr BitTable KNIGHT_BY_BIT = ByBit(PST_KNIGHT);
+constexpr BitTable BISHOP_BY_BIT = ByBit(PST_BISHOP);
 
 // One bit per file holding a square of b; neighbouring files are neighbouring bits.
 inline int FileBits(Bitboard b) {
@@ -115,11 +137,21 @@ inline int NeighbourFilePairs(Bitboard b) {
   return PopCount((Bitboard)(f & (f >> 1)));
 }
 
-template <int C> int PieceUnits(const Position* pos) {
-  const int* cnt = pos->count;
-  int units = QUEEN_UNITS * cnt[QUEEN | C] + ROOK_UNITS * cnt[ROOK | C] +
-              MINOR_UNITS * (cnt[BISHOP | C] + cnt[KNIGHT | C]);
-  return units < FULL_FORCE ? units : FULL_FORCE;
+// Both colours' counts of a piece kind in one load: the two codes are
+// neighbours, white's count the low half (the machine is little-endian).
+inline uint64_t CountPair(const Position* pos, int kind) {
+  uint64_t v;
+  memcpy(&v, &pos->count[kind], sizeof v);
+  return v;
+}
+
+// Both colours' units at once, each half of the word one colour's sum.
+void PieceUnits(const Position* pos, int units[2]) {
+  const uint64_t u = MINOR_UNITS * (CountPair(pos, KNIGHT) + CountPair(pos, BISHOP)) +
+                     ROOK_UNITS * CountPair(pos, ROOK) + QUEEN_UNITS * CountPair(pos, QUEEN);
+  const int white = (int)(uint32_t)u, black = (int)(u >> 32);
+  units[WHITE] = white < FULL_FORCE ? white : FULL_FORCE;
+  units[BLACK] = black < FULL_FORCE ? black : FULL_FORCE;
 }
 
 // The shelter weights looked up by the stored rear rows themselves, for a
@@ -150,8 +182,8 @@ template <int C> int Shelter(const PawnEntry* e, int kingFile) {
       if (RearRow<C>(e, k) == 0) sum += RearRow<T>(e, k) == 0 ? CENTRE_FILE_OPEN : CENTRE_FILE_HALF_OPEN;
     return sum;
   }
-  const int* own = e->rearRow[C] + (kingFile <= 2 ? 1 : 6);
-  const int* enemy = e->rearRow[T] + (kingFile <= 2 ? 1 : 6);
+  const int8_t* own = e->rearRow[C] + (kingFile <= 2 ? 1 : 6);
+  const int8_t* enemy = e->rearRow[T] + (kingFile <= 2 ? 1 : 6);
   for (int k = 0; k < 3; k++) sum += SHELTER_BY_ROW.own[C][own[k]] + SHELTER_BY_ROW.enemy[C][enemy[k]];
   return sum;
 }
@@ -218,12 +250,15 @@ template <int C> int PassedPawns(const EvalInfo& ei) {
     } else if (u < ENDGAME_FORCE) {
       const bool kingInFront =
           Col(enemyKing) == Col(s) && (C == WHITE ? enemyKing < s : enemyKing > s);
-      sum += kingInFront ? KING_IN_FRONT_OF_PASSER : PASSER_KING_DISTANCE * KING_DISTANCE.v[s][enemyKing];
+      sum += kingInFront ? KING_IN_FRONT_OF_PASSER : PASSER_KING_DISTANCE * DistancesFrom(enemyKing)[63 ^ s];
       const int rowAhead = RelativeRow<C>(ownKing) - RelativeRow<C>(s);
       if (Abs(Col(ownKing) - Col(s)) == 1 && (rowAhead == 0 || rowAhead == -1)) sum += KING_BESIDE_PASSER;
     }
   }
-  return sum + CONNECTED_PASSERS * NeighbourFilePairs(passed & PASSER_PAIR_RANKS.b[C]);
+  // A pair needs two pawns there; mostly there are none.
+  const Bitboard far = passed & PASSER_PAIR_RANKS.b[C];
+  if (far & (far - 1)) sum += CONNECTED_PASSERS * NeighbourFilePairs(far);
+  return sum;
 }
 
 // Minor pieces in the outpost zone: on defended squares no enemy pawn can
@@ -240,12 +275,12 @@ template <int C> int MinorOutposts(const EvalInfo& ei) {
 
 template <int C> int Knights(EvalInfo& ei) {
   const Bitboard knights = Pieces<C>(ei.pos, KNIGHT);
-  const int enemyKing = ei.pos->king[C ^ 1];
+  const uint8_t* fromKing = DistancesFrom(ei.pos->king[C ^ 1]);
   int sum = 0;
   for (Bitboard b = knights; b;) {
     const int s = PopSquare(b);
-    sum += PST_KNIGHT.v[RelativeSquare<C>(s)];
-    ei.kingSafety[C ^ 1] += MINOR_TROPISM * KING_DISTANCE.v[s][enemyKing] + MINOR_TROPISM_BASE;
+    sum += KNIGHT_BY_BIT.v[C][63 ^ s];
+    ei.kingSafety[C ^ 1] += MINOR_TROPISM * fromKing[63 ^ s] + MINOR_TROPISM_BASE;
   }
   return sum;
 }
@@ -254,12 +289,12 @@ template <int C> int Bishops(EvalInfo& ei) {
   constexpr int T = C ^ 1;
   const Bitboard bishops = Pieces<C>(ei.pos, BISHOP);
   const Bitboard enemyPawns = Pieces<T>(ei.pos, PAWN);
-  const int enemyKing = ei.pos->king[T];
+  const uint8_t* fromKing = DistancesFrom(ei.pos->king[T]);
   int sum = 0;
   for (Bitboard b = bishops; b;) {
     const int s = PopSquare(b);
-    sum += PST_BISHOP.v[RelativeSquare<C>(s)] + BISHOP_MOBILITY * DiagonalMobility(s, ei.occupied);
-    ei.kingSafety[T] += MINOR_TROPISM * KING_DISTANCE.v[s][enemyKing] + MINOR_TROPISM_BASE;
+    sum += BISHOP_BY_BIT.v[C][63 ^ s] + BISHOP_MOBILITY * DiagonalMobility(s, ei.occupied);
+    ei.kingSafety[T] += MINOR_TROPISM * fromKing[63 ^ s] + MINOR_TROPISM_BASE;
   }
   if (bishops & (TRAP_QUEEN_SIDE.b[C] | TRAP_KING_SIDE.b[C])) {
     if ((enemyPawns & TRAP_QUEEN_SIDE_PAWNS.b[C]) == TRAP_QUEEN_SIDE_PAWNS.b[C])
@@ -298,19 +333,22 @@ template <int C> int Queens(EvalInfo& ei) {
   if (pos->ply < OPENING_PLIES && !(pos->castling & CASTLED[C]))
     return queens && !(queens & Bit(RelativeSquare<C>(D1))) ? QUEEN_OUT_EARLY : 0;
   const int enemyKing = pos->king[T];
+  const uint8_t* fromKing = DistancesFrom(enemyKing);
   int sum = 0;
   for (Bitboard b = queens; b;) {
     const int s = PopSquare(b);
     if (RelativeRow<C>(s) == 1 && RelativeRow<C>(enemyKing) <= 1) sum += QUEEN_ON_SEVENTH;
-    ei.kingSafety[T] += QUEEN_TROPISM * KING_DISTANCE.v[s][enemyKing] + QUEEN_TROPISM_BASE;
+    ei.kingSafety[T] += QUEEN_TROPISM * fromKing[63 ^ s] + QUEEN_TROPISM_BASE;
   }
   return sum;
 }
 
-// Everything of one colour but material and the king-safety scaling.
+// Everything of one colour but material and the king-safety scaling. The
+// sums do not depend on the order; of the orders measured, this one keeps
+// few values on the stack and ran fastest.
 template <int C> int Terms(EvalInfo& ei) {
-  return King<C>(ei) + PawnPlacement<C>(ei) + PassedPawns<C>(ei) + Knights<C>(ei) + Bishops<C>(ei) +
-         MinorOutposts<C>(ei) + Rooks<C>(ei) + Queens<C>(ei);
+  return Bishops<C>(ei) + Knights<C>(ei) + MinorOutposts<C>(ei) + Rooks<C>(ei) + Queens<C>(ei) +
+         PawnPlacement<C>(ei) + PassedPawns<C>(ei) + King<C>(ei);
 }
 
 // King safety counts in proportion to the attacker's remaining force.
@@ -331,12 +369,11 @@ int EvaluateTerms(const Position* pos) {
   ei.pos = pos;
   ei.pawns = ProbePawns(pos, (uint32_t)(pos->hash >> 32));
   ei.occupied = ~pos->bitboards[0];
-  ei.units[WHITE] = PieceUnits<WHITE>(pos);
-  ei.units[BLACK] = PieceUnits<BLACK>(pos);
+  PieceUnits(pos, ei.units);
   ei.kingSafety[WHITE] = ei.kingSafety[BLACK] = 0;
 
-  const int white = Terms<WHITE>(ei);
   const int black = Terms<BLACK>(ei);
+  const int white = Terms<WHITE>(ei);
   const int material = pos->material[WHITE] - pos->material[BLACK];
   int score = material + ei.pawns->score + white - black + ScaledKingSafety(ei);
 

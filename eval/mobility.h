@@ -6,7 +6,8 @@
 #include "board/types.h"
 
 struct MobilityTables {
-  // By square, then by the gathered occupancy of the line.
+  // By the square's bit (63 ^ square: what a bit scan gives before its
+  // flip), then by the gathered occupancy of the line.
   uint8_t rank[64][64];
   uint8_t file[64][64];
   uint8_t diagonal[64][64];  // the line where row - file is constant
@@ -22,14 +23,29 @@ constexpr Bitboard Bit(int s) { return 1ULL << (63 - s); }
 // Square s is bit 63 - s, so a rank is one byte with file h lowest: the inner
 // files g to b are bits 1 to 6 of it.
 constexpr int RankIndex(int s, Bitboard occupied) {
-  return (int)((occupied >> (((63 - s) & 56) + 1)) & 63);
+  return (int)((occupied >> (((63 ^ s) & 56) + 1)) & 63);
 }
 
-// The file moved to the lowest bit of each byte; the multiply puts rank r's
-// bit (rows 1 to 6) at bit 57 + row, no two partial products meeting.
+// A file's squares times a multiplier that puts row r's bit (rows 1 to 6)
+// at bit 57 + row, no two partial products meeting; for a file f bits up the
+// multiplier is shifted f bits down, which drops none of its bits.
+constexpr Bitboard FILE_BITS = 0x0101010101010101ULL, FILE_GATHER = 0x0080402010080400ULL;
+struct FileGather {
+  Bitboard mask[64], multiplier[64];  // by the square's bit
+};
+constexpr FileGather FileGathers() {
+  FileGather g{};
+  for (int i = 0; i < 64; i++) {
+    g.mask[i] = FILE_BITS << (i & 7);
+    g.multiplier[i] = FILE_GATHER >> (i & 7);
+  }
+  return g;
+}
+inline constexpr FileGather FILE_GATHERS = FileGathers();
+
 constexpr int FileIndex(int s, Bitboard occupied) {
-  Bitboard f = (occupied >> ((63 - s) & 7)) & 0x0101010101010101ULL;
-  return (int)((f * 0x0080402010080400ULL) >> 58);
+  const unsigned i = (unsigned)(63 ^ s);
+  return (int)(((occupied & FILE_GATHERS.mask[i]) * FILE_GATHERS.multiplier[i]) >> 58);
 }
 
 // A line with one square per file: the multiply stacks each file's bit into
@@ -65,18 +81,19 @@ constexpr MobilityTables BuildMobility() {
   for (int s = 0; s < 64; s++) {
     const Bitboard lines[4] = {Line(s, 0, 1), Line(s, 1, 0), Line(s, 1, 1), Line(s, 1, -1)};
     const int dirs[4][2] = {{0, 1}, {1, 0}, {1, 1}, {1, -1}};
-    t.diagonalMask[s] = lines[2];
-    t.antiDiagonalMask[s] = lines[3];
+    const int i = 63 ^ s;
+    t.diagonalMask[i] = lines[2];
+    t.antiDiagonalMask[i] = lines[3];
     for (int l = 0; l < 4; l++) {
       // The slider's own square is occupied too; no ray looks at it.
       const Bitboard all = lines[l] | Bit(s);
       Bitboard sub = 0;
       do {
         int n = Ray(s, dirs[l][0], dirs[l][1], sub) + Ray(s, -dirs[l][0], -dirs[l][1], sub);
-        if (l == 0) t.rank[s][RankIndex(s, sub)] = (uint8_t)n;
-        if (l == 1) t.file[s][FileIndex(s, sub)] = (uint8_t)n;
-        if (l == 2) t.diagonal[s][LineIndex(lines[2], sub)] = (uint8_t)n;
-        if (l == 3) t.antiDiagonal[s][LineIndex(lines[3], sub)] = (uint8_t)n;
+        if (l == 0) t.rank[i][RankIndex(s, sub)] = (uint8_t)n;
+        if (l == 1) t.file[i][FileIndex(s, sub)] = (uint8_t)n;
+        if (l == 2) t.diagonal[i][LineIndex(lines[2], sub)] = (uint8_t)n;
+        if (l == 3) t.antiDiagonal[i][LineIndex(lines[3], sub)] = (uint8_t)n;
         sub = (sub - all) & all;
       } while (sub);
     }
@@ -90,14 +107,15 @@ inline constexpr MobilityTables MOBILITY = mobility_detail::BuildMobility();
 
 // Squares on both diagonals through s.
 inline int DiagonalMobility(int s, Bitboard occupied) {
-  return MOBILITY.diagonal[s][mobility_detail::LineIndex(MOBILITY.diagonalMask[s], occupied)] +
-         MOBILITY.antiDiagonal[s][mobility_detail::LineIndex(MOBILITY.antiDiagonalMask[s], occupied)];
+  const int i = 63 ^ s;
+  return MOBILITY.diagonal[i][mobility_detail::LineIndex(MOBILITY.diagonalMask[i], occupied)] +
+         MOBILITY.antiDiagonal[i][mobility_detail::LineIndex(MOBILITY.antiDiagonalMask[i], occupied)];
 }
 
 inline int RankMobility(int s, Bitboard occupied) {
-  return MOBILITY.rank[s][mobility_detail::RankIndex(s, occupied)];
+  return MOBILITY.rank[63 ^ s][mobility_detail::RankIndex(s, occupied)];
 }
 
 inline int FileMobility(int s, Bitboard occupied) {
-  return MOBILITY.file[s][mobility_detail::FileIndex(s, occupied)];
+  return MOBILITY.file[63 ^ s][mobility_detail::FileIndex(s, occupied)];
 }

@@ -1,5 +1,6 @@
 #include "eval/pawns.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "board/position.h"
@@ -8,7 +9,8 @@
 PawnEntry* pawnTable = nullptr;
 int32_t pawnEntries = 0;
 
-// What one entry costs in the size arithmetic and the size line.
+// What one entry counts for in the size arithmetic and the size line; the
+// entry itself has since become smaller, the entry counts stay as they were.
 static const int PAWN_ENTRY_BYTES = 168;
 
 // Last resort when the heap gives nothing: the smallest table.
@@ -19,8 +21,13 @@ int32_t PawnEntriesFor(int32_t megabytes) {
   return n > 2147483647.0 ? 0 : (int32_t)n;
 }
 
+// The heap block behind the table, which starts at the block's first
+// boundary fit for an entry.
+static void* pawnBlock = nullptr;
+
 void ReleasePawnTable() {
-  if (pawnTable != sparePawns) free(pawnTable);
+  free(pawnBlock);
+  pawnBlock = nullptr;
   pawnTable = nullptr;
 }
 
@@ -28,16 +35,19 @@ void ReleasePawnTable() {
 // keeps a zero-filled slot from passing for a computed one.
 static void UseTable(PawnEntry* table, int32_t entries) {
   pawnTable = table;
-  pawnEntries = entries;
+  SetPawnEntries(entries);
   pawnTable[0].key = 1;
 }
 
 bool ResizePawnTable(int32_t megabytes) {
   ReleasePawnTable();
   int32_t n = PawnEntriesFor(megabytes);
-  PawnEntry* p = n > 0 ? (PawnEntry*)calloc((size_t)n, sizeof(PawnEntry)) : nullptr;
-  if (!p) return false;
-  UseTable(p, n);
+  if (n <= 0) return false;
+  // One entry more than needed leaves room to move the start to a boundary.
+  pawnBlock = calloc((size_t)n + 1, sizeof(PawnEntry));
+  if (!pawnBlock) return false;
+  const uintptr_t align = alignof(PawnEntry);
+  UseTable((PawnEntry*)(((uintptr_t)pawnBlock + align - 1) & ~(align - 1)), n);
   return true;
 }
 
@@ -105,11 +115,11 @@ template <int C> int PawnsOf(Bitboard own, Bitboard enemy, PawnEntry* e) {
   const Bitboard ahead = Forward<C>(own);
   const Bitboard front = FrontSpan<C>(own);
   // The rearmost pawn of each file: no own pawn behind it.
-  int* rear = e->rearRow[C];
+  int8_t* rear = e->rearRow[C];
   for (int k = 0; k < 10; k++) rear[k] = C == WHITE ? 0 : 7;
   for (Bitboard b = own & ~front; b;) {
     const int s = PopSquare(b);
-    rear[Col(s) + 1] = Row(s);
+    rear[Col(s) + 1] = (int8_t)Row(s);
   }
   e->pawnAttacks[C] = ShiftEast(ahead) | ShiftWest(ahead);
   e->neverAttacked[C] = ~(ShiftEast(front) | ShiftWest(front));
@@ -135,9 +145,9 @@ void EvaluatePawns(const Position* pos, PawnEntry* e) {
   e->score = white - black;
 }
 
-PawnIndexer pawnIndexer = {0, 0};
+uint64_t pawnReciprocal = 0;
 
-void SetPawnDivisor(uint32_t divisor) {
-  pawnIndexer.divisor = divisor;
-  pawnIndexer.reciprocal = divisor ? ~0ULL / divisor + 1 : 0;
+void SetPawnEntries(int32_t entries) {
+  pawnEntries = entries;
+  pawnReciprocal = entries > 0 ? ~0ULL / (uint32_t)entries + 1 : 0;
 }

@@ -5,15 +5,18 @@
 
 struct Position;
 
-struct PawnEntry {
+// Rows fit in bytes. With the entry's alignment every entry of the table
+// lies on two cache lines.
+struct alignas(32) PawnEntry {
   uint32_t key;
   Bitboard passed;            // passed pawns of both colours
   Bitboard weak[2];           // no own pawn beside or diagonally behind
   Bitboard pawnAttacks[2];
   Bitboard neverAttacked[2];  // squares no pawn of that colour can ever attack
-  int32_t rearRow[2][10];     // per file slot (file + 1); slots 0 and 9 are sentinels
+  int8_t rearRow[2][10];      // per file slot (file + 1); slots 0 and 9 are sentinels
   int32_t score;              // white minus black
 };
+static_assert(sizeof(PawnEntry) == 96, "a pawn entry spans two cache lines");
 
 extern PawnEntry* pawnTable;
 extern int32_t pawnEntries;
@@ -48,22 +51,15 @@ inline constexpr int PST_PAWN[64] = {
 // Fills entry from the pawns of pos alone.
 void EvaluatePawns(const Position* pos, PawnEntry* entry);
 
-// The remainder of a key by the entry count without a division: a multiply
-// by a 64-bit reciprocal, exact for every 32-bit key and count. The
-// reciprocal is renewed when the table has been resized.
-struct PawnIndexer {
-  uint32_t divisor;
-  uint64_t reciprocal;
-};
-extern PawnIndexer pawnIndexer;
-void SetPawnDivisor(uint32_t divisor);
+// The remainder of a key by the entry count without a division (the high
+// half of reciprocal * key, taken mod 2^64, times the count), exact for every
+// 32-bit key and count. The table sets the reciprocal whenever it is sized.
+extern uint64_t pawnReciprocal;
+void SetPawnEntries(int32_t entries);
 
 inline uint32_t PawnIndex(uint32_t key) {
-  const uint32_t d = (uint32_t)pawnEntries;
-  if (pawnIndexer.divisor != d) SetPawnDivisor(d);
-  // The high half of the 128-bit product (reciprocal * key mod 2^64) * d.
-  const uint64_t low = pawnIndexer.reciprocal * key;
-  return (uint32_t)(((low >> 32) * d + (((low & 0xFFFFFFFFULL) * d) >> 32)) >> 32);
+  const uint64_t low = pawnReciprocal * key;
+  return (uint32_t)(((unsigned __int128)low * (uint32_t)pawnEntries) >> 64);
 }
 
 // The entry of a position with this pawn key, refilled when it holds

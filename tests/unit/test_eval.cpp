@@ -325,7 +325,7 @@ TEST(PawnIndex, EqualsRemainder) {
   const int32_t counts[] = {1, 2, 3, 312, 1024, 9986, 65537, 1000003, 2147483647};
   XorShift rng{0x2545F4914F6CDD1DULL};
   for (int32_t n : counts) {
-    pawnEntries = n;
+    SetPawnEntries(n);
     for (uint32_t key : {0u, 1u, (uint32_t)n - 1, (uint32_t)n, 0xFFFFFFFFu, 0x80000000u})
       EXPECT_EQ(PawnIndex(key), key % (uint32_t)n) << key << " % " << n;
     for (int i = 0; i < 100000; i++) {
@@ -333,7 +333,30 @@ TEST(PawnIndex, EqualsRemainder) {
       ASSERT_EQ(PawnIndex(key), key % (uint32_t)n) << key << " % " << n;
     }
   }
-  pawnEntries = saved;
+  SetPawnEntries(saved);
+}
+
+// However the table was obtained, it starts on an entry boundary (so every
+// entry spans two cache lines), its slot 0 holds the preset key, and the
+// index follows the new entry count.
+TEST_F(EvalTest, PawnTableAfterResizing) {
+  auto check = [](const char* how) {
+    EXPECT_EQ((uintptr_t)pawnTable % alignof(PawnEntry), 0u) << how;
+    EXPECT_EQ(pawnTable[0].key, 1u) << how;
+    for (uint32_t key : {0u, 1u, 12345u, 0xFFFFFFFFu})
+      EXPECT_EQ(PawnIndex(key), key % (uint32_t)pawnEntries) << how << " " << key;
+  };
+  uciMode = true;
+  for (int mb : {1, 3, 17}) {
+    ResizeHash(mb);
+    check("resized");
+  }
+  UseSparePawnTable();
+  EXPECT_EQ(pawnEntries, PAWN_MIN_ENTRIES);
+  check("spare");
+  ResizeHash(1);
+  uciMode = false;
+  check("resized again");
 }
 
 // The line tables against a plain walk, over sparse and dense occupancies
