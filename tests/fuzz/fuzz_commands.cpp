@@ -11,6 +11,7 @@
 #include "search/control.h"
 #include "search/tt.h"
 #include "shell/utils.h"
+#include "tools/bench.h"
 #include "tests/fuzz/harness.h"
 
 namespace {
@@ -19,13 +20,15 @@ const int MAX_LINES = 200;
 const int MAX_SEARCHES = 12;
 const int32_t MAX_FUZZ_HASH_MB = 4;
 const int MAX_FUZZ_PERFT = 2;
+const int MAX_FUZZ_BENCH = 2;
 
 bool Is(const CommandRow* row, const char* keyword) {
   return row != nullptr && strcmp(row->keyword, keyword) == 0;
 }
 
 // Lines left out: "quit" would end the run, the file commands would read
-// whatever the input names, big hashes and deep perfts only cost time.
+// whatever the input names, big hashes, deep perfts and deep benches (the
+// bench does not poll) only cost time.
 bool Skipped(const CommandRow* row, const char* line) {
   if (Is(row, "quit") || Is(row, "load") || Is(row, "mt") || Is(row, "epdtest")) return true;
   if (Is(row, "perft")) {
@@ -33,6 +36,11 @@ bool Skipped(const CommandRow* row, const char* line) {
     const char* word = WordAt(line, 1);
     if (word) ReadInt(word, &depth);
     return depth > MAX_FUZZ_PERFT;
+  }
+  if (Is(row, "bench")) {
+    const char* word = WordAt(line, 1);
+    if (!word) return true;
+    return BenchDepthFrom(word, WordLength(word)) > MAX_FUZZ_BENCH;
   }
   if (Is(row, "setoption")) {
     const char* name = WordAt(line, 2);
