@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "board/position.h"
 #include "shell/output.h"
@@ -101,6 +102,41 @@ constexpr RowSums PAWN_ROW_SUMS = PawnRowSums();
 // The rows where the table is not zero (for white; black's mirrored).
 constexpr int FIRST_VALUED_ROW = 2, LAST_VALUED_ROW = 6;
 
+// Spread of a file mask (bit 7 - file) to one byte per file, 0 or 1, file a
+// in the low byte.
+struct FileBytes {
+  uint64_t v[256];
+};
+constexpr FileBytes MakeFileBytes() {
+  FileBytes t{};
+  for (int bits = 0; bits < 256; bits++)
+    for (int file = 0; file < 8; file++)
+      if (bits & (0x80 >> file)) t.v[bits] |= 1ULL << (8 * file);
+  return t;
+}
+constexpr FileBytes FILE_BYTES = MakeFileBytes();
+
+// The rear rows of one colour from its front span. White's rearmost pawn on
+// a file has as many squares of the span on that file as its row number, so
+// the row is a count per file; black's is 7 less the count of its span, which
+// read with the ranks reversed is the same picture. The span of a file fills
+// from the far edge: its rank bytes say "count >= 1", ">= 2", ... and the
+// count's three bits are the rank bytes where that run ends.
+template <int C> inline void StoreRearRows(Bitboard front, int8_t* rear) {
+  const Bitboard t = C == WHITE ? front : __builtin_bswap64(front);
+  // bit 2: count >= 4; bit 1: >= 2 and not >= 4, or >= 6; bit 0: odd.
+  const Bitboard ends2 = t & ~(t << 16), ends1 = t & ~(t << 8);
+  const Bitboard half1 = ends2 | (ends2 >> 32);
+  Bitboard half0 = (ends1 & 0xFF00FF00FF00FF00ULL);
+  half0 |= half0 >> 32;
+  half0 |= half0 >> 16;
+  uint64_t rows = FILE_BYTES.v[(half0 >> 8) & 0xFF] + 2 * FILE_BYTES.v[(half1 >> 16) & 0xFF] +
+                  4 * FILE_BYTES.v[(t >> 32) & 0xFF];
+  if (C == BLACK) rows ^= 0x0707070707070707ULL;
+  rear[0] = rear[9] = C == WHITE ? 0 : 7;
+  memcpy(rear + 1, &rows, 8);
+}
+
 constexpr int DOUBLED_PAWN = -12;  // paid by every pawn with an own pawn in front
 constexpr int WEAK_PAWN = -5;
 
@@ -114,13 +150,7 @@ template <int C> int PawnsOf(Bitboard own, Bitboard enemy, PawnEntry* e) {
   }
   const Bitboard ahead = Forward<C>(own);
   const Bitboard front = FrontSpan<C>(own);
-  // The rearmost pawn of each file: no own pawn behind it.
-  int8_t* rear = e->rearRow[C];
-  for (int k = 0; k < 10; k++) rear[k] = C == WHITE ? 0 : 7;
-  for (Bitboard b = own & ~front; b;) {
-    const int s = PopSquare(b);
-    rear[Col(s) + 1] = (int8_t)Row(s);
-  }
+  StoreRearRows<C>(front, e->rearRow[C]);
   e->pawnAttacks[C] = ShiftEast(ahead) | ShiftWest(ahead);
   e->neverAttacked[C] = ~(ShiftEast(front) | ShiftWest(front));
   // No enemy pawn ahead on the pawn's own or a neighbouring file.
