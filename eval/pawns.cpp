@@ -140,21 +140,29 @@ template <int C> inline void StoreRearRows(Bitboard front, int8_t* rear) {
 constexpr int DOUBLED_PAWN = -12;  // paid by every pawn with an own pawn in front
 constexpr int WEAK_PAWN = -5;
 
-// One colour's share of the entry; the score is returned from its side.
-template <int C> int PawnsOf(Bitboard own, Bitboard enemy, PawnEntry* e) {
-  constexpr int T = C ^ 1;
+// The piece-square sum of one colour, a rank at a time. The rank bytes are
+// read from the set in memory (byte 7 - row on x86-64), each one load rather
+// than a shift and a mask of the whole set.
+template <int C> int PawnPlacement(const Bitboard* set) {
+  const unsigned char* ranks = reinterpret_cast<const unsigned char*>(set);
   int score = 0;
   for (int row = FIRST_VALUED_ROW; row <= LAST_VALUED_ROW; row++) {
     const int ownRow = C == WHITE ? row : 7 - row;
-    score += PAWN_ROW_SUMS.v[row][(own >> (8 * (7 - ownRow))) & 0xFF];
+    score += PAWN_ROW_SUMS.v[row][ranks[7 - ownRow]];
   }
+  return score;
+}
+
+// One colour's share of the entry but the passed pawns and the placement;
+// the score is returned from its side.
+template <int C> int PawnsOf(Bitboard own, PawnEntry* e) {
+  constexpr int T = C ^ 1;
+  int score = 0;
   const Bitboard ahead = Forward<C>(own);
   const Bitboard front = FrontSpan<C>(own);
   StoreRearRows<C>(front, e->rearRow[C]);
   e->pawnAttacks[C] = ShiftEast(ahead) | ShiftWest(ahead);
   e->neverAttacked[C] = ~(ShiftEast(front) | ShiftWest(front));
-  // No enemy pawn ahead on the pawn's own or a neighbouring file.
-  e->passed |= own & ~Widen(FrontSpan<T>(enemy));
   // The pawns with an own pawn in front: all but the foremost of each file.
   score += DOUBLED_PAWN * PopCount(own & FrontSpan<T>(own));
   // No own pawn beside or diagonally behind.
@@ -167,12 +175,16 @@ template <int C> int PawnsOf(Bitboard own, Bitboard enemy, PawnEntry* e) {
 }  // namespace
 
 void EvaluatePawns(const Position* pos, PawnEntry* e) {
+  // Before any store to the entry, which the compiler cannot tell from the
+  // position's bytes.
+  const int placement = PawnPlacement<WHITE>(&pos->bitboards[WP]) - PawnPlacement<BLACK>(&pos->bitboards[BP]);
   const Bitboard wp = pos->bitboards[WP], bp = pos->bitboards[BP];
   e->key = (uint32_t)(pos->hash >> 32);
-  e->passed = 0;
-  const int white = PawnsOf<WHITE>(wp, bp, e);
-  const int black = PawnsOf<BLACK>(bp, wp, e);
-  e->score = white - black;
+  // No enemy pawn ahead on the pawn's own or a neighbouring file.
+  e->passed = (wp & ~Widen(FrontSpan<BLACK>(bp))) | (bp & ~Widen(FrontSpan<WHITE>(wp)));
+  const int white = PawnsOf<WHITE>(wp, e);
+  const int black = PawnsOf<BLACK>(bp, e);
+  e->score = placement + white - black;
 }
 
 uint64_t pawnReciprocal = 0;
