@@ -118,20 +118,18 @@ constexpr FileBytes FILE_BYTES = MakeFileBytes();
 
 // The rear rows of one colour from its front span. White's rearmost pawn on
 // a file has as many squares of the span on that file as its row number, so
-// the row is a count per file; black's is 7 less the count of its span, which
-// read with the ranks reversed is the same picture. The span of a file fills
-// from the far edge: its rank bytes say "count >= 1", ">= 2", ... and the
-// count's three bits are the rank bytes where that run ends.
+// the row is a count per file; black's is 7 less the count of its span. The
+// span of a file fills from the far edge, so its rank bytes, nearest that
+// edge first, say "count >= 1", ">= 2", ... up to 7 (the near edge's byte
+// stays empty): bit 0 of the count is the parity of the seven, bit 1 that of
+// ">= 2", ">= 4" and ">= 6", bit 2 is ">= 4".
 template <int C> inline void StoreRearRows(Bitboard front, int8_t* rear) {
-  const Bitboard t = C == WHITE ? front : __builtin_bswap64(front);
-  // bit 2: count >= 4; bit 1: >= 2 and not >= 4, or >= 6; bit 0: odd.
-  const Bitboard ends2 = t & ~(t << 16), ends1 = t & ~(t << 8);
-  const Bitboard half1 = ends2 | (ends2 >> 32);
-  Bitboard half0 = (ends1 & 0xFF00FF00FF00FF00ULL);
-  half0 |= half0 >> 32;
-  half0 |= half0 >> 16;
-  uint64_t rows = FILE_BYTES.v[(half0 >> 8) & 0xFF] + 2 * FILE_BYTES.v[(half1 >> 16) & 0xFF] +
-                  4 * FILE_BYTES.v[(t >> 32) & 0xFF];
+  const Bitboard x = front ^ (front >> 32);
+  const Bitboard z = x ^ (x >> 16);
+  const int bit0 = (int)((z ^ (z >> 8)) & 0xFF);
+  const int bit1 = (int)((z >> (C == WHITE ? 16 : 8)) & 0xFF);
+  const int bit2 = (int)((front >> (C == WHITE ? 32 : 24)) & 0xFF);
+  uint64_t rows = FILE_BYTES.v[bit0] + 2 * FILE_BYTES.v[bit1] + 4 * FILE_BYTES.v[bit2];
   if (C == BLACK) rows ^= 0x0707070707070707ULL;
   rear[0] = rear[9] = C == WHITE ? 0 : 7;
   memcpy(rear + 1, &rows, 8);
