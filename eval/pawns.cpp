@@ -151,23 +151,35 @@ template <int C> int PawnPlacement(const Bitboard* set) {
   return score;
 }
 
-// One colour's share of the entry but the passed pawns and the placement;
-// the score is returned from its side.
-template <int C> int PawnsOf(Bitboard own, PawnEntry* e) {
+// PopCount(a) - PopCount(b) as PopCount(a) + PopCount(~b) - 64, both folded
+// together: the nibble counts of the two add up to at most 8 and the whole
+// to at most 128, so neither carries out of its field.
+inline int CountDifference(Bitboard a, Bitboard b) {
+  const Bitboard M1 = 0x5555555555555555ULL, M2 = 0x3333333333333333ULL;
+  b = ~b;
+  a -= (a >> 1) & M1;
+  b -= (b >> 1) & M1;
+  a = (a & M2) + ((a >> 2) & M2);
+  b = (b & M2) + ((b >> 2) & M2);
+  a += b;
+  a = (a + (a >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return (int)((a * 0x0101010101010101ULL) >> 56) - 64;
+}
+
+// One colour's share of the entry but the passed pawns and the scores; its
+// doubled pawns are returned.
+template <int C> Bitboard PawnsOf(Bitboard own, PawnEntry* e) {
   constexpr int T = C ^ 1;
-  int score = 0;
   const Bitboard ahead = Forward<C>(own);
   const Bitboard front = FrontSpan<C>(own);
   StoreRearRows<C>(front, e->rearRow[C]);
   e->pawnAttacks[C] = ShiftEast(ahead) | ShiftWest(ahead);
   e->neverAttacked[C] = ~(ShiftEast(front) | ShiftWest(front));
-  // The pawns with an own pawn in front: all but the foremost of each file.
-  score += DOUBLED_PAWN * PopCount(own & FrontSpan<T>(own));
   // No own pawn beside or diagonally behind.
   const Bitboard beside = ShiftEast(own) | ShiftWest(own);
   e->weak[C] = own & ~(beside | Forward<C>(beside));
-  score += WEAK_PAWN * PopCount(e->weak[C]);
-  return score;
+  // The pawns with an own pawn in front: all but the foremost of each file.
+  return own & FrontSpan<T>(own);
 }
 
 }  // namespace
@@ -180,9 +192,12 @@ void EvaluatePawns(const Position* pos, PawnEntry* e) {
   e->key = (uint32_t)(pos->hash >> 32);
   // No enemy pawn ahead on the pawn's own or a neighbouring file.
   e->passed = (wp & ~Widen(FrontSpan<BLACK>(bp))) | (bp & ~Widen(FrontSpan<WHITE>(wp)));
-  const int white = PawnsOf<WHITE>(wp, e);
-  const int black = PawnsOf<BLACK>(bp, e);
-  e->score = placement + white - black;
+  const Bitboard doubledWhite = PawnsOf<WHITE>(wp, e);
+  const Bitboard doubledBlack = PawnsOf<BLACK>(bp, e);
+  int score = placement + WEAK_PAWN * CountDifference(e->weak[WHITE], e->weak[BLACK]);
+  // Most structures have no doubled pawn.
+  if (doubledWhite | doubledBlack) score += DOUBLED_PAWN * CountDifference(doubledWhite, doubledBlack);
+  e->score = score;
 }
 
 uint64_t pawnReciprocal = 0;
