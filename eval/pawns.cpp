@@ -169,7 +169,6 @@ inline int CountDifference(Bitboard a, Bitboard b) {
 // One colour's share of the entry but the passed pawns and the scores; its
 // doubled pawns are returned.
 template <int C> Bitboard PawnsOf(Bitboard own, PawnEntry* e) {
-  constexpr int T = C ^ 1;
   const Bitboard ahead = Forward<C>(own);
   const Bitboard front = FrontSpan<C>(own);
   StoreRearRows<C>(front, e->rearRow[C]);
@@ -178,8 +177,9 @@ template <int C> Bitboard PawnsOf(Bitboard own, PawnEntry* e) {
   // No own pawn beside or diagonally behind.
   const Bitboard beside = ShiftEast(own) | ShiftWest(own);
   e->weak[C] = own & ~(beside | Forward<C>(beside));
-  // The pawns with an own pawn in front: all but the foremost of each file.
-  return own & FrontSpan<T>(own);
+  // The pawns with an own pawn behind: all but the rearmost of each file, as
+  // many as pay for a pawn in front of them.
+  return own & front;
 }
 
 }  // namespace
