@@ -169,14 +169,15 @@ inline int CountDifference(Bitboard a, Bitboard b) {
 // One colour's share of the entry but the passed pawns and the scores; its
 // doubled pawns are returned.
 template <int C> Bitboard PawnsOf(Bitboard own, PawnEntry* e) {
-  const Bitboard ahead = Forward<C>(own);
   const Bitboard front = FrontSpan<C>(own);
   StoreRearRows<C>(front, e->rearRow[C]);
-  e->pawnAttacks[C] = ShiftEast(ahead) | ShiftWest(ahead);
-  e->neverAttacked[C] = ~(ShiftEast(front) | ShiftWest(front));
-  // No own pawn beside or diagonally behind.
+  // The squares beside the pawns, one rank on: the attacked squares.
   const Bitboard beside = ShiftEast(own) | ShiftWest(own);
-  e->weak[C] = own & ~(beside | Forward<C>(beside));
+  const Bitboard attacks = Forward<C>(beside);
+  e->pawnAttacks[C] = attacks;
+  e->neverAttacked[C] = ~(ShiftEast(front) | ShiftWest(front));
+  // No own pawn beside, nor one diagonally behind (it would attack the pawn).
+  e->weak[C] = own & ~(beside | attacks);
   // The pawns with an own pawn behind: all but the rearmost of each file, as
   // many as pay for a pawn in front of them.
   return own & front;
