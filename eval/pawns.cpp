@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "board/position.h"
 #include "shell/output.h"
@@ -101,48 +102,103 @@ constexpr RowSums PAWN_ROW_SUMS = PawnRowSums();
 // The rows where the table is not zero (for white; black's mirrored).
 constexpr int FIRST_VALUED_ROW = 2, LAST_VALUED_ROW = 6;
 
+// Spread of a file mask (bit 7 - file) to one byte per file, 0 or 1, file a
+// in the low byte.
+struct FileBytes {
+  uint64_t v[256];
+};
+constexpr FileBytes MakeFileBytes() {
+  FileBytes t{};
+  for (int bits = 0; bits < 256; bits++)
+    for (int file = 0; file < 8; file++)
+      if (bits & (0x80 >> file)) t.v[bits] |= 1ULL << (8 * file);
+  return t;
+}
+constexpr FileBytes FILE_BYTES = MakeFileBytes();
+
+// The rear rows of one colour from its front span. White's rearmost pawn on
+// a file has as many squares of the span on that file as its row number, so
+// the row is a count per file; black's is 7 less the count of its span. The
+// span of a file fills from the far edge, so its rank bytes, nearest that
+// edge first, say "count >= 1", ">= 2", ... up to 7 (the near edge's byte
+// stays empty): bit 0 of the count is the parity of the seven, bit 1 that of
+// ">= 2", ">= 4" and ">= 6", bit 2 is ">= 4".
+template <int C> inline void StoreRearRows(Bitboard front, int8_t* rear) {
+  const Bitboard x = front ^ (front >> 32);
+  const Bitboard z = x ^ (x >> 16);
+  const int bit0 = (int)((z ^ (z >> 8)) & 0xFF);
+  const int bit1 = (int)((z >> (C == WHITE ? 16 : 8)) & 0xFF);
+  const int bit2 = (int)((front >> (C == WHITE ? 32 : 24)) & 0xFF);
+  uint64_t rows = FILE_BYTES.v[bit0] + 2 * FILE_BYTES.v[bit1] + 4 * FILE_BYTES.v[bit2];
+  if (C == BLACK) rows ^= 0x0707070707070707ULL;
+  rear[0] = rear[9] = C == WHITE ? 0 : 7;
+  memcpy(rear + 1, &rows, 8);
+}
+
 constexpr int DOUBLED_PAWN = -12;  // paid by every pawn with an own pawn in front
 constexpr int WEAK_PAWN = -5;
 
-// One colour's share of the entry; the score is returned from its side.
-template <int C> int PawnsOf(Bitboard own, Bitboard enemy, PawnEntry* e) {
-  constexpr int T = C ^ 1;
+// The piece-square sum of one colour, a rank at a time. The rank bytes are
+// read from the set in memory (byte 7 - row on x86-64), each one load rather
+// than a shift and a mask of the whole set.
+template <int C> int PawnPlacement(const Bitboard* set) {
+  const unsigned char* ranks = reinterpret_cast<const unsigned char*>(set);
   int score = 0;
   for (int row = FIRST_VALUED_ROW; row <= LAST_VALUED_ROW; row++) {
     const int ownRow = C == WHITE ? row : 7 - row;
-    score += PAWN_ROW_SUMS.v[row][(own >> (8 * (7 - ownRow))) & 0xFF];
+    score += PAWN_ROW_SUMS.v[row][ranks[7 - ownRow]];
   }
-  const Bitboard ahead = Forward<C>(own);
-  const Bitboard front = FrontSpan<C>(own);
-  // The rearmost pawn of each file: no own pawn behind it.
-  int8_t* rear = e->rearRow[C];
-  for (int k = 0; k < 10; k++) rear[k] = C == WHITE ? 0 : 7;
-  for (Bitboard b = own & ~front; b;) {
-    const int s = PopSquare(b);
-    rear[Col(s) + 1] = (int8_t)Row(s);
-  }
-  e->pawnAttacks[C] = ShiftEast(ahead) | ShiftWest(ahead);
-  e->neverAttacked[C] = ~(ShiftEast(front) | ShiftWest(front));
-  // No enemy pawn ahead on the pawn's own or a neighbouring file.
-  e->passed |= own & ~Widen(FrontSpan<T>(enemy));
-  // The pawns with an own pawn in front: all but the foremost of each file.
-  score += DOUBLED_PAWN * PopCount(own & FrontSpan<T>(own));
-  // No own pawn beside or diagonally behind.
-  const Bitboard beside = ShiftEast(own) | ShiftWest(own);
-  e->weak[C] = own & ~(beside | Forward<C>(beside));
-  score += WEAK_PAWN * PopCount(e->weak[C]);
   return score;
+}
+
+// PopCount(a) - PopCount(b) as PopCount(a) + PopCount(~b) - 64, both folded
+// together: the nibble counts of the two add up to at most 8 and the whole
+// to at most 128, so neither carries out of its field.
+inline int CountDifference(Bitboard a, Bitboard b) {
+  const Bitboard M1 = 0x5555555555555555ULL, M2 = 0x3333333333333333ULL;
+  b = ~b;
+  a -= (a >> 1) & M1;
+  b -= (b >> 1) & M1;
+  a = (a & M2) + ((a >> 2) & M2);
+  b = (b & M2) + ((b >> 2) & M2);
+  a += b;
+  a = (a + (a >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return (int)((a * 0x0101010101010101ULL) >> 56) - 64;
+}
+
+// One colour's share of the entry but the passed pawns and the scores; its
+// doubled pawns are returned.
+template <int C> Bitboard PawnsOf(Bitboard own, PawnEntry* e) {
+  const Bitboard front = FrontSpan<C>(own);
+  StoreRearRows<C>(front, e->rearRow[C]);
+  // The squares beside the pawns, one rank on: the attacked squares.
+  const Bitboard beside = ShiftEast(own) | ShiftWest(own);
+  const Bitboard attacks = Forward<C>(beside);
+  e->pawnAttacks[C] = attacks;
+  e->neverAttacked[C] = ~(ShiftEast(front) | ShiftWest(front));
+  // No own pawn beside, nor one diagonally behind (it would attack the pawn).
+  e->weak[C] = own & ~(beside | attacks);
+  // The pawns with an own pawn behind: all but the rearmost of each file, as
+  // many as pay for a pawn in front of them.
+  return own & front;
 }
 
 }  // namespace
 
 void EvaluatePawns(const Position* pos, PawnEntry* e) {
+  // Before any store to the entry, which the compiler cannot tell from the
+  // position's bytes.
+  const int placement = PawnPlacement<WHITE>(&pos->bitboards[WP]) - PawnPlacement<BLACK>(&pos->bitboards[BP]);
   const Bitboard wp = pos->bitboards[WP], bp = pos->bitboards[BP];
   e->key = (uint32_t)(pos->hash >> 32);
-  e->passed = 0;
-  const int white = PawnsOf<WHITE>(wp, bp, e);
-  const int black = PawnsOf<BLACK>(bp, wp, e);
-  e->score = white - black;
+  // No enemy pawn ahead on the pawn's own or a neighbouring file.
+  e->passed = (wp & ~Widen(FrontSpan<BLACK>(bp))) | (bp & ~Widen(FrontSpan<WHITE>(wp)));
+  const Bitboard doubledWhite = PawnsOf<WHITE>(wp, e);
+  const Bitboard doubledBlack = PawnsOf<BLACK>(bp, e);
+  int score = placement + WEAK_PAWN * CountDifference(e->weak[WHITE], e->weak[BLACK]);
+  // Most structures have no doubled pawn.
+  if (doubledWhite | doubledBlack) score += DOUBLED_PAWN * CountDifference(doubledWhite, doubledBlack);
+  e->score = score;
 }
 
 uint64_t pawnReciprocal = 0;

@@ -225,6 +225,101 @@ TEST_F(EvalTest, PawnEntryRearRowsAndMirror) {
   }
 }
 
+// The entry filled pawn by pawn, straight from the meaning of each field.
+PawnEntry PawnEntryByPawns(Bitboard wp, Bitboard bp) {
+  auto widen = [](Bitboard b) { return b | ShiftEast(b) | ShiftWest(b); };
+  PawnEntry e{};
+  e.neverAttacked[WHITE] = e.neverAttacked[BLACK] = ~0ULL;
+  for (int k = 0; k < 10; k++) {
+    e.rearRow[WHITE][k] = 0;
+    e.rearRow[BLACK][k] = 7;
+  }
+  e.pawnAttacks[WHITE] = ShiftEast(ShiftNorth(wp)) | ShiftWest(ShiftNorth(wp));
+  e.pawnAttacks[BLACK] = ShiftEast(ShiftSouth(bp)) | ShiftWest(ShiftSouth(bp));
+  for (int s = 0; s < 64; s++) {
+    const Bitboard one = BB_SINGLE[s];
+    if (wp & one) {
+      e.score += PST_PAWN[s];
+      if (Row(s) > e.rearRow[WHITE][Col(s) + 1]) e.rearRow[WHITE][Col(s) + 1] = (int8_t)Row(s);
+      if (!(bp & widen(BB_NORTH[s]))) e.passed |= one;
+      if (wp & BB_NORTH[s]) e.score -= 12;
+      const Bitboard beside = ShiftEast(one) | ShiftWest(one);
+      if (!(wp & (beside | ShiftSouth(beside)))) {
+        e.score -= 5;
+        e.weak[WHITE] |= one;
+      }
+      e.neverAttacked[WHITE] &= ~(ShiftEast(BB_NORTH[s]) | ShiftWest(BB_NORTH[s]));
+    }
+    if (bp & one) {
+      e.score -= PST_PAWN[FLIP[s]];
+      if (Row(s) < e.rearRow[BLACK][Col(s) + 1]) e.rearRow[BLACK][Col(s) + 1] = (int8_t)Row(s);
+      if (!(wp & widen(BB_SOUTH[s]))) e.passed |= one;
+      if (bp & BB_SOUTH[s]) e.score += 12;
+      const Bitboard beside = ShiftEast(one) | ShiftWest(one);
+      if (!(bp & (beside | ShiftNorth(beside)))) {
+        e.score += 5;
+        e.weak[BLACK] |= one;
+      }
+      e.neverAttacked[BLACK] &= ~(ShiftEast(BB_SOUTH[s]) | ShiftWest(BB_SOUTH[s]));
+    }
+  }
+  return e;
+}
+
+// Random structures of every density, pawns on the edge ranks included, and
+// every field against the pawn-by-pawn fill.
+TEST_F(EvalTest, PawnEntryAgreesWithPawnByPawnFill) {
+  XorShift rng{0x9E3779B97F4A7C15ULL};
+  int checked = 0;
+  for (int n = 0; n < 3000; n++) {
+    // Sparse to crowded: each square holds a pawn with a chance of 1/2^k.
+    const int k = 1 + n % 4;
+    Bitboard pawns = ~0ULL;
+    for (int i = 0; i < k; i++) pawns &= rng.Next();
+    const Bitboard white = pawns & rng.Next(), black = pawns & ~white;
+    std::string fen;
+    int empty = 0, kings = 0;
+    for (int s = 0; s < 64; s++) {
+      char c = 0;
+      if (white & BB_SINGLE[s]) c = 'P';
+      else if (black & BB_SINGLE[s]) c = 'p';
+      // Kings on the first free square of each half of the board.
+      else if (kings == 0 && s < 32) c = 'k', kings++;
+      else if (kings == 1 && s >= 32) c = 'K', kings++;
+      if (c) {
+        if (empty) fen += (char)('0' + empty);
+        empty = 0;
+        fen += c;
+      } else {
+        empty++;
+      }
+      if (s % 8 == 7) {
+        if (empty) fen += (char)('0' + empty);
+        empty = 0;
+        if (s != 63) fen += '/';
+      }
+    }
+    fen += " w - - 0 1";
+    if (kings != 2 || !SetFen(pos, fen.c_str())) continue;
+    ASSERT_EQ(pos->bitboards[WP], white) << fen;
+    ASSERT_EQ(pos->bitboards[BP], black) << fen;
+    PawnEntry e;
+    EvaluatePawns(pos, &e);
+    const PawnEntry r = PawnEntryByPawns(white, black);
+    EXPECT_EQ(e.key, (uint32_t)(pos->hash >> 32)) << fen;
+    EXPECT_EQ(e.score, r.score) << fen;
+    EXPECT_EQ(e.passed, r.passed) << fen;
+    for (int c = WHITE; c <= BLACK; c++) {
+      EXPECT_EQ(e.weak[c], r.weak[c]) << fen;
+      EXPECT_EQ(e.pawnAttacks[c], r.pawnAttacks[c]) << fen;
+      EXPECT_EQ(e.neverAttacked[c], r.neverAttacked[c]) << fen;
+      for (int slot = 0; slot < 10; slot++) EXPECT_EQ(e.rearRow[c][slot], r.rearRow[c][slot]) << fen << " slot " << slot;
+    }
+    checked++;
+  }
+  EXPECT_GE(checked, 2000);
+}
+
 std::vector<std::string> ReadLines(const std::string& path) {
   std::vector<std::string> lines;
   std::ifstream in(path);
