@@ -44,6 +44,19 @@ template <int C> constexpr int FORWARD_STEP = C == WHITE ? -8 : 8;
 
 template <int C> inline Bitboard Pieces(const Position* pos, int kind) { return pos->bitboards[kind | C]; }
 
+// The lowest set bit's index (63 ^ square), cleared from b. The builtin's int
+// result would be sign-extended before each table it indexes; the scan itself
+// fills the whole register. Written as tzcnt's encoding, which processors
+// without it run as bsf: the same for a set that is not empty.
+inline uint64_t PopBit(Bitboard& b) {
+  uint64_t i;
+  asm("rep bsfq %1, %0" : "=r"(i) : "r"(b));
+  b &= b - 1;
+  return i;
+}
+// Relative row 1 (the seventh rank), as the row of a square's bit.
+template <int C> constexpr uint64_t SEVENTH_BIT_ROW = C == WHITE ? 6 : 1;
+
 // Relative row of the colour's rearmost pawn on file slot k (file + 1); 0 when none.
 template <int C> inline int RearRow(const PawnEntry* e, int k) {
   return C == WHITE ? e->rearRow[WHITE][k] : 7 - e->rearRow[BLACK][k];
@@ -278,9 +291,9 @@ template <int C> int Knights(EvalInfo& ei) {
   const uint8_t* fromKing = DistancesFrom(ei.pos->king[C ^ 1]);
   int sum = 0;
   for (Bitboard b = knights; b;) {
-    const int s = PopSquare(b);
-    sum += KNIGHT_BY_BIT.v[C][63 ^ s];
-    ei.kingSafety[C ^ 1] += MINOR_TROPISM * fromKing[63 ^ s] + MINOR_TROPISM_BASE;
+    const uint64_t i = PopBit(b);
+    sum += KNIGHT_BY_BIT.v[C][i];
+    ei.kingSafety[C ^ 1] += MINOR_TROPISM * fromKing[i] + MINOR_TROPISM_BASE;
   }
   return sum;
 }
@@ -292,9 +305,9 @@ template <int C> int Bishops(EvalInfo& ei) {
   const uint8_t* fromKing = DistancesFrom(ei.pos->king[T]);
   int sum = 0;
   for (Bitboard b = bishops; b;) {
-    const int s = PopSquare(b);
-    sum += BISHOP_BY_BIT.v[C][63 ^ s] + BISHOP_MOBILITY * DiagonalMobility(s, ei.occupied);
-    ei.kingSafety[T] += MINOR_TROPISM * fromKing[63 ^ s] + MINOR_TROPISM_BASE;
+    const uint64_t i = PopBit(b);
+    sum += BISHOP_BY_BIT.v[C][i] + BISHOP_MOBILITY * DiagonalMobilityByBit(i, ei.occupied);
+    ei.kingSafety[T] += MINOR_TROPISM * fromKing[i] + MINOR_TROPISM_BASE;
   }
   if (bishops & (TRAP_QUEEN_SIDE.b[C] | TRAP_KING_SIDE.b[C])) {
     if ((enemyPawns & TRAP_QUEEN_SIDE_PAWNS.b[C]) == TRAP_QUEEN_SIDE_PAWNS.b[C])
@@ -330,15 +343,17 @@ template <int C> int Queens(EvalInfo& ei) {
   constexpr int T = C ^ 1;
   const Position* pos = ei.pos;
   const Bitboard queens = Pieces<C>(pos, QUEEN);
+  // Without a queen neither rule has anything to count.
+  if (!queens) return 0;
   if (pos->ply < OPENING_PLIES && !(pos->castling & CASTLED[C]))
-    return queens && !(queens & Bit(RelativeSquare<C>(D1))) ? QUEEN_OUT_EARLY : 0;
+    return queens & Bit(RelativeSquare<C>(D1)) ? 0 : QUEEN_OUT_EARLY;
   const int enemyKing = pos->king[T];
   const uint8_t* fromKing = DistancesFrom(enemyKing);
   int sum = 0;
   for (Bitboard b = queens; b;) {
-    const int s = PopSquare(b);
-    if (RelativeRow<C>(s) == 1 && RelativeRow<C>(enemyKing) <= 1) sum += QUEEN_ON_SEVENTH;
-    ei.kingSafety[T] += QUEEN_TROPISM * fromKing[63 ^ s] + QUEEN_TROPISM_BASE;
+    const uint64_t i = PopBit(b);
+    if ((i >> 3) == SEVENTH_BIT_ROW<C> && RelativeRow<C>(enemyKing) <= 1) sum += QUEEN_ON_SEVENTH;
+    ei.kingSafety[T] += QUEEN_TROPISM * fromKing[i] + QUEEN_TROPISM_BASE;
   }
   return sum;
 }
