@@ -163,6 +163,15 @@ void PieceUnits(const Position* pos, int units[2]) {
   const uint64_t u = MINOR_UNITS * (CountPair(pos, KNIGHT) + CountPair(pos, BISHOP)) +
                      ROOK_UNITS * CountPair(pos, ROOK) + QUEEN_UNITS * CountPair(pos, QUEEN);
   const int white = (int)(uint32_t)u, black = (int)(u >> 32);
+  // A colour exceeds the full force only after promotions. Both halves are
+  // tested at once: 31 added to a half reaches bit 6 exactly when it is over 32.
+  static_assert(FULL_FORCE == 32, "the test adds FULL_FORCE - 1 and looks at bit 6");
+  constexpr uint64_t ROUND_UP = (FULL_FORCE - 1) * (1 + (1ULL << 32)), OVER = ~0x3FULL & ~(0x3FULL << 32);
+  if (!((u + ROUND_UP) & OVER)) {
+    units[WHITE] = white;
+    units[BLACK] = black;
+    return;
+  }
   units[WHITE] = white < FULL_FORCE ? white : FULL_FORCE;
   units[BLACK] = black < FULL_FORCE ? black : FULL_FORCE;
 }
