@@ -102,7 +102,9 @@ constexpr int Abs(int x) { return x < 0 ? -x : x; }
 
 // King distance in bytes, a quarter of the board's table: the evaluation
 // reads it for every piece, and it shares the first-level cache with the
-// position and its pawn entry.
+// position and its pawn entry. Rows by the king's square, columns by the other
+// square's bit (63 ^ square, what the bit scan gives before its flip), so
+// that neither index needs a flip.
 struct Distances {
   uint8_t v[64][64];
 };
@@ -111,15 +113,12 @@ constexpr Distances KingDistances() {
   for (int a = 0; a < 64; a++)
     for (int b = 0; b < 64; b++) {
       const int dr = Abs((a >> 3) - (b >> 3)), dc = Abs((a & 7) - (b & 7));
-      t.v[a][b] = (uint8_t)(dr > dc ? dr : dc);
+      t.v[a][63 ^ b] = (uint8_t)(dr > dc ? dr : dc);
     }
   return t;
 }
 constexpr Distances KING_DISTANCE = KingDistances();
-// The distances from a king's square, indexed by the other square's bit
-// (63 ^ square, what the bit scan gives before its flip): a half turn of the
-// board keeps every distance.
-inline const uint8_t* DistancesFrom(int king) { return KING_DISTANCE.v[63 ^ king]; }
+inline const uint8_t* DistancesFrom(int king) { return KING_DISTANCE.v[king]; }
 
 // The piece-square tables of the scanned pieces, by the square's bit and
 // already mirrored for black.
