@@ -260,7 +260,8 @@ template <int C> int PassedPawns(const EvalInfo& ei) {
   const int ownKing = pos->king[C], enemyKing = pos->king[T];
   int sum = 0;
   for (Bitboard b = passed; b;) {
-    const int s = PopSquare(b);
+    const uint64_t i = PopBit(b);
+    const int s = 63 ^ (int)i;
     sum += PASSED_BY_FORCE.v[u][RelativeRow<C>(s)];
     if (u == 0) {
       // With the enemy to move its king gets one step more: test the square
@@ -271,7 +272,7 @@ template <int C> int PassedPawns(const EvalInfo& ei) {
     } else if (u < ENDGAME_FORCE) {
       const bool kingInFront =
           Col(enemyKing) == Col(s) && (C == WHITE ? enemyKing < s : enemyKing > s);
-      sum += kingInFront ? KING_IN_FRONT_OF_PASSER : PASSER_KING_DISTANCE * DistancesFrom(enemyKing)[63 ^ s];
+      sum += kingInFront ? KING_IN_FRONT_OF_PASSER : PASSER_KING_DISTANCE * DistancesFrom(enemyKing)[i];
       const int rowAhead = RelativeRow<C>(ownKing) - RelativeRow<C>(s);
       if (Abs(Col(ownKing) - Col(s)) == 1 && (rowAhead == 0 || rowAhead == -1)) sum += KING_BESIDE_PASSER;
     }
