@@ -44,6 +44,19 @@ template <int C> constexpr int FORWARD_STEP = C == WHITE ? -8 : 8;
 
 template <int C> inline Bitboard Pieces(const Position* pos, int kind) { return pos->bitboards[kind | C]; }
 
+// The lowest set bit's index (63 ^ square), cleared from b. The builtin's int
+// result would be sign-extended before each table it indexes; the scan itself
+// fills the whole register. Written as tzcnt's encoding, which processors
+// without it run as bsf: the same for a set that is not empty.
+inline uint64_t PopBit(Bitboard& b) {
+  uint64_t i;
+  asm("rep bsfq %1, %0" : "=r"(i) : "r"(b));
+  b &= b - 1;
+  return i;
+}
+// Relative row 1 (the seventh rank), as the row of a square's bit.
+template <int C> constexpr uint64_t SEVENTH_BIT_ROW = C == WHITE ? 6 : 1;
+
 // Relative row of the colour's rearmost pawn on file slot k (file + 1); 0 when none.
 template <int C> inline int RearRow(const PawnEntry* e, int k) {
   return C == WHITE ? e->rearRow[WHITE][k] : 7 - e->rearRow[BLACK][k];
@@ -89,7 +102,9 @@ constexpr int Abs(int x) { return x < 0 ? -x : x; }
 
 // King distance in bytes, a quarter of the board's table: the evaluation
 // reads it for every piece, and it shares the first-level cache with the
-// position and its pawn entry.
+// position and its pawn entry. Rows by the king's square, columns by the other
+// square's bit (63 ^ square, what the bit scan gives before its flip), so
+// that neither index needs a flip.
 struct Distances {
   uint8_t v[64][64];
 };
@@ -98,15 +113,12 @@ constexpr Distances KingDistances() {
   for (int a = 0; a < 64; a++)
     for (int b = 0; b < 64; b++) {
       const int dr = Abs((a >> 3) - (b >> 3)), dc = Abs((a & 7) - (b & 7));
-      t.v[a][b] = (uint8_t)(dr > dc ? dr : dc);
+      t.v[a][63 ^ b] = (uint8_t)(dr > dc ? dr : dc);
     }
   return t;
 }
 constexpr Distances KING_DISTANCE = KingDistances();
-// The distances from a king's square, indexed by the other square's bit
-// (63 ^ square, what the bit scan gives before its flip): a half turn of the
-// board keeps every distance.
-inline const uint8_t* DistancesFrom(int king) { return KING_DISTANCE.v[63 ^ king]; }
+inline const uint8_t* DistancesFrom(int king) { return KING_DISTANCE.v[king]; }
 
 // The piece-square tables of the scanned pieces, by the square's bit and
 // already mirrored for black.
@@ -150,6 +162,15 @@ void PieceUnits(const Position* pos, int units[2]) {
   const uint64_t u = MINOR_UNITS * (CountPair(pos, KNIGHT) + CountPair(pos, BISHOP)) +
                      ROOK_UNITS * CountPair(pos, ROOK) + QUEEN_UNITS * CountPair(pos, QUEEN);
   const int white = (int)(uint32_t)u, black = (int)(u >> 32);
+  // A colour exceeds the full force only after promotions. Both halves are
+  // tested at once: 31 added to a half reaches bit 6 exactly when it is over 32.
+  static_assert(FULL_FORCE == 32, "the test adds FULL_FORCE - 1 and looks at bit 6");
+  constexpr uint64_t ROUND_UP = (FULL_FORCE - 1) * (1 + (1ULL << 32)), OVER = ~0x3FULL & ~(0x3FULL << 32);
+  if (!((u + ROUND_UP) & OVER)) {
+    units[WHITE] = white;
+    units[BLACK] = black;
+    return;
+  }
   units[WHITE] = white < FULL_FORCE ? white : FULL_FORCE;
   units[BLACK] = black < FULL_FORCE ? black : FULL_FORCE;
 }
@@ -239,7 +260,8 @@ template <int C> int PassedPawns(const EvalInfo& ei) {
   const int ownKing = pos->king[C], enemyKing = pos->king[T];
   int sum = 0;
   for (Bitboard b = passed; b;) {
-    const int s = PopSquare(b);
+    const uint64_t i = PopBit(b);
+    const int s = 63 ^ (int)i;
     sum += PASSED_BY_FORCE.v[u][RelativeRow<C>(s)];
     if (u == 0) {
       // With the enemy to move its king gets one step more: test the square
@@ -250,7 +272,7 @@ template <int C> int PassedPawns(const EvalInfo& ei) {
     } else if (u < ENDGAME_FORCE) {
       const bool kingInFront =
           Col(enemyKing) == Col(s) && (C == WHITE ? enemyKing < s : enemyKing > s);
-      sum += kingInFront ? KING_IN_FRONT_OF_PASSER : PASSER_KING_DISTANCE * DistancesFrom(enemyKing)[63 ^ s];
+      sum += kingInFront ? KING_IN_FRONT_OF_PASSER : PASSER_KING_DISTANCE * DistancesFrom(enemyKing)[i];
       const int rowAhead = RelativeRow<C>(ownKing) - RelativeRow<C>(s);
       if (Abs(Col(ownKing) - Col(s)) == 1 && (rowAhead == 0 || rowAhead == -1)) sum += KING_BESIDE_PASSER;
     }
@@ -278,9 +300,9 @@ template <int C> int Knights(EvalInfo& ei) {
   const uint8_t* fromKing = DistancesFrom(ei.pos->king[C ^ 1]);
   int sum = 0;
   for (Bitboard b = knights; b;) {
-    const int s = PopSquare(b);
-    sum += KNIGHT_BY_BIT.v[C][63 ^ s];
-    ei.kingSafety[C ^ 1] += MINOR_TROPISM * fromKing[63 ^ s] + MINOR_TROPISM_BASE;
+    const uint64_t i = PopBit(b);
+    sum += KNIGHT_BY_BIT.v[C][i];
+    ei.kingSafety[C ^ 1] += MINOR_TROPISM * fromKing[i] + MINOR_TROPISM_BASE;
   }
   return sum;
 }
@@ -292,9 +314,9 @@ template <int C> int Bishops(EvalInfo& ei) {
   const uint8_t* fromKing = DistancesFrom(ei.pos->king[T]);
   int sum = 0;
   for (Bitboard b = bishops; b;) {
-    const int s = PopSquare(b);
-    sum += BISHOP_BY_BIT.v[C][63 ^ s] + BISHOP_MOBILITY * DiagonalMobility(s, ei.occupied);
-    ei.kingSafety[T] += MINOR_TROPISM * fromKing[63 ^ s] + MINOR_TROPISM_BASE;
+    const uint64_t i = PopBit(b);
+    sum += BISHOP_BY_BIT.v[C][i] + BISHOP_MOBILITY * DiagonalMobilityByBit(i, ei.occupied);
+    ei.kingSafety[T] += MINOR_TROPISM * fromKing[i] + MINOR_TROPISM_BASE;
   }
   if (bishops & (TRAP_QUEEN_SIDE.b[C] | TRAP_KING_SIDE.b[C])) {
     if ((enemyPawns & TRAP_QUEEN_SIDE_PAWNS.b[C]) == TRAP_QUEEN_SIDE_PAWNS.b[C])
@@ -330,15 +352,17 @@ template <int C> int Queens(EvalInfo& ei) {
   constexpr int T = C ^ 1;
   const Position* pos = ei.pos;
   const Bitboard queens = Pieces<C>(pos, QUEEN);
+  // Without a queen neither rule has anything to count.
+  if (!queens) return 0;
   if (pos->ply < OPENING_PLIES && !(pos->castling & CASTLED[C]))
-    return queens && !(queens & Bit(RelativeSquare<C>(D1))) ? QUEEN_OUT_EARLY : 0;
+    return queens & Bit(RelativeSquare<C>(D1)) ? 0 : QUEEN_OUT_EARLY;
   const int enemyKing = pos->king[T];
   const uint8_t* fromKing = DistancesFrom(enemyKing);
   int sum = 0;
   for (Bitboard b = queens; b;) {
-    const int s = PopSquare(b);
-    if (RelativeRow<C>(s) == 1 && RelativeRow<C>(enemyKing) <= 1) sum += QUEEN_ON_SEVENTH;
-    ei.kingSafety[T] += QUEEN_TROPISM * fromKing[63 ^ s] + QUEEN_TROPISM_BASE;
+    const uint64_t i = PopBit(b);
+    if ((i >> 3) == SEVENTH_BIT_ROW<C> && RelativeRow<C>(enemyKing) <= 1) sum += QUEEN_ON_SEVENTH;
+    ei.kingSafety[T] += QUEEN_TROPISM * fromKing[i] + QUEEN_TROPISM_BASE;
   }
   return sum;
 }

@@ -105,17 +105,24 @@ constexpr MobilityTables BuildMobility() {
 
 inline constexpr MobilityTables MOBILITY = mobility_detail::BuildMobility();
 
-// Squares on both diagonals through s.
-inline int DiagonalMobility(int s, Bitboard occupied) {
-  const int i = 63 ^ s;
+// The counts by the square's bit, i = 63 ^ square, as a bit scan gives it.
+inline int DiagonalMobilityByBit(uint64_t i, Bitboard occupied) {
   return MOBILITY.diagonal[i][mobility_detail::LineIndex(MOBILITY.diagonalMask[i], occupied)] +
          MOBILITY.antiDiagonal[i][mobility_detail::LineIndex(MOBILITY.antiDiagonalMask[i], occupied)];
 }
 
-inline int RankMobility(int s, Bitboard occupied) {
-  return MOBILITY.rank[63 ^ s][mobility_detail::RankIndex(s, occupied)];
+inline int RankMobilityByBit(uint64_t i, Bitboard occupied) {
+  return MOBILITY.rank[i][(occupied >> ((i & 56) + 1)) & 63];
 }
 
-inline int FileMobility(int s, Bitboard occupied) {
-  return MOBILITY.file[63 ^ s][mobility_detail::FileIndex(s, occupied)];
+inline int FileMobilityByBit(uint64_t i, Bitboard occupied) {
+  using mobility_detail::FILE_GATHERS;
+  return MOBILITY.file[i][((occupied & FILE_GATHERS.mask[i]) * FILE_GATHERS.multiplier[i]) >> 58];
 }
+
+// Squares on both diagonals through s.
+inline int DiagonalMobility(int s, Bitboard occupied) { return DiagonalMobilityByBit(63 ^ s, occupied); }
+
+inline int RankMobility(int s, Bitboard occupied) { return RankMobilityByBit(63 ^ s, occupied); }
+
+inline int FileMobility(int s, Bitboard occupied) { return FileMobilityByBit(63 ^ s, occupied); }
