@@ -145,7 +145,9 @@ def phalanx_search(fen, seconds, cpu):
 
 
 def eval_rate(build, cpu):
-    text, _ = run([os.path.join(build, "bench", "eval_bench"), MIRROR_FEN], cpu)
+    # Warm phase only, and long enough (about half a second) that a burst of
+    # other load on the machine falls into few runs.
+    text, _ = run([os.path.join(build, "bench", "eval_bench"), MIRROR_FEN, "30000", "warm"], cpu)
     return number(r"warm pawn cache: (\d+) evaluations/s", text, "evaluations/s")
 
 
