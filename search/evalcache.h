@@ -16,7 +16,9 @@ struct EvalCacheEntry {
   uint16_t extra;  // what the score reads beyond the placement: see EvalCacheExtra
 };
 
-const int EVAL_CACHE_BITS = 16;
+// Small enough to stay in the second-level cache: a slot that must come from
+// further away costs more time than the terms it saves.
+const int EVAL_CACHE_BITS = 11;
 extern EvalCacheEntry evalCache[1 << EVAL_CACHE_BITS];
 
 // The castling byte (rights and castled flags) and the opening-plies flag:
