@@ -74,6 +74,18 @@ inline int PopSquare(Bitboard& b) {
   return sq;
 }
 
+// The lowest set bit's index (63 ^ square), cleared from b; b not empty. For
+// tables indexed by the bit, as the evaluation's are. The builtin's int
+// result would be sign-extended before each table it indexes; the scan itself
+// fills the whole register. Written as tzcnt's encoding, which processors
+// without it run as bsf: the same for a set that is not empty.
+inline uint64_t PopBit(Bitboard& b) {
+  uint64_t i;
+  __asm__("rep bsfq %1, %0" : "=r"(i) : "r"(b));
+  b &= b - 1;
+  return i;
+}
+
 // Square of the highest set bit (the lowest-numbered square); b not empty.
 inline int LastSquare(Bitboard b) { return __builtin_clzll(b); }
 

@@ -44,16 +44,6 @@ template <int C> constexpr int FORWARD_STEP = C == WHITE ? -8 : 8;
 
 template <int C> inline Bitboard Pieces(const Position* pos, int kind) { return pos->bitboards[kind | C]; }
 
-// The lowest set bit's index (63 ^ square), cleared from b. The builtin's int
-// result would be sign-extended before each table it indexes; the scan itself
-// fills the whole register. Written as tzcnt's encoding, which processors
-// without it run as bsf: the same for a set that is not empty.
-inline uint64_t PopBit(Bitboard& b) {
-  uint64_t i;
-  asm("rep bsfq %1, %0" : "=r"(i) : "r"(b));
-  b &= b - 1;
-  return i;
-}
 // Relative row 1 (the seventh rank), as the row of a square's bit.
 template <int C> constexpr uint64_t SEVENTH_BIT_ROW = C == WHITE ? 6 : 1;
 
