@@ -144,10 +144,11 @@ def phalanx_search(fen, seconds, cpu):
             number(r"(?:N/s|nps)=(\d+)", text, "phalanx nodes/s"))
 
 
-def eval_rate(build, cpu):
+def eval_rate(build, cpu, shuffled=False):
     # Warm phase only, and long enough (about half a second) that a burst of
     # other load on the machine falls into few runs.
-    text, _ = run([os.path.join(build, "bench", "eval_bench"), MIRROR_FEN, "30000", "warm"], cpu)
+    args = [MIRROR_FEN, "15000", "warm", "shuffled"] if shuffled else [MIRROR_FEN, "30000", "warm"]
+    text, _ = run([os.path.join(build, "bench", "eval_bench")] + args, cpu)
     return number(r"warm pawn cache: (\d+) evaluations/s", text, "evaluations/s")
 
 
@@ -356,14 +357,17 @@ def main():
                 name, depth, m[0] / 1e6, a.phalanx_seconds, m[1] / 1e6, m[0] / m[1]))
 
     if "eval" in only:
-        jobs = [lambda: eval_rate(build, cpu)]
-        if bb:
-            jobs.append(lambda: eval_rate(bb, cpu))
-        m = median_pairs(runs, *jobs)
-        line = "evaluations/s (eval_bench, warm pawn cache): Sorlet %.2f M" % (m[0] / 1e6)
-        if bb:
-            line += ", before %.2f M (%.2fx)" % (m[1] / 1e6, m[0] / m[1])
-        say(line)
+        # The file's order, and a new order each round (which the branch
+        # predictor cannot learn; see eval_bench.cpp).
+        for shuffled, order in ((False, "file order"), (True, "a new order each round")):
+            jobs = [lambda: eval_rate(build, cpu, shuffled)]
+            if bb:
+                jobs.append(lambda: eval_rate(bb, cpu, shuffled))
+            m = median_pairs(runs, *jobs)
+            line = "evaluations/s (eval_bench, warm pawn cache, %s): Sorlet %.2f M" % (order, m[0] / 1e6)
+            if bb:
+                line += ", before %.2f M (%.2fx)" % (m[1] / 1e6, m[0] / m[1])
+            say(line)
 
     for label, future in counts:
         say("%s %.0f" % (label, future.result()))
