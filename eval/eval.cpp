@@ -47,10 +47,10 @@ template <int C> inline Bitboard Pieces(const Position* pos, int kind) { return 
 // Relative row 1 (the seventh rank), as the row of a square's bit.
 template <int C> constexpr uint64_t SEVENTH_BIT_ROW = C == WHITE ? 6 : 1;
 
-// Relative row of the colour's rearmost pawn on file slot k (file + 1); 0 when none.
-template <int C> inline int RearRow(const PawnEntry* e, int k) {
-  return C == WHITE ? e->rearRow[WHITE][k] : 7 - e->rearRow[BLACK][k];
-}
+// A file's squares where a pawn of colour C counts as standing on it: a pawn
+// on its own promotion rank (a position set up so) is left out, as the rear
+// rows of the pawn entry leave it out.
+template <int C> constexpr Bitboard PAWN_FILE_A = C == WHITE ? 0x0080808080808080ULL : 0x8080808080808000ULL;
 
 constexpr Bitboard RANK_7 = 0xFFULL << 48, RANK_6 = 0xFFULL << 40;
 constexpr Bitboard RANK_5 = 0xFFULL << 32, RANK_4 = 0xFFULL << 24;
@@ -165,40 +165,6 @@ void PieceUnits(const Position* pos, int units[2]) {
   units[BLACK] = black < FULL_FORCE ? black : FULL_FORCE;
 }
 
-// The shelter weights looked up by the stored rear rows themselves, for a
-// king of either colour.
-struct ShelterTables {
-  int own[2][8];
-  int enemy[2][8];
-};
-constexpr ShelterTables ShelterByRow() {
-  ShelterTables t{};
-  for (int row = 0; row < 8; row++) {
-    t.own[WHITE][row] = SHELTER_OWN_PAWN[row];
-    t.own[BLACK][row] = SHELTER_OWN_PAWN[7 - row];
-    t.enemy[WHITE][row] = SHELTER_ENEMY_PAWN[7 - row];
-    t.enemy[BLACK][row] = SHELTER_ENEMY_PAWN[row];
-  }
-  return t;
-}
-constexpr ShelterTables SHELTER_BY_ROW = ShelterByRow();
-
-// Pawn cover of the king: the three files of its wing, or the three files
-// around it in the centre, judged by the rearmost pawn of each colour.
-template <int C> int Shelter(const PawnEntry* e, int kingFile) {
-  constexpr int T = C ^ 1;
-  int sum = 0;
-  if (kingFile == 3 || kingFile == 4) {
-    for (int k = kingFile; k <= kingFile + 2; k++)
-      if (RearRow<C>(e, k) == 0) sum += RearRow<T>(e, k) == 0 ? CENTRE_FILE_OPEN : CENTRE_FILE_HALF_OPEN;
-    return sum;
-  }
-  const int8_t* own = e->rearRow[C] + (kingFile <= 2 ? 1 : 6);
-  const int8_t* enemy = e->rearRow[T] + (kingFile <= 2 ? 1 : 6);
-  for (int k = 0; k < 3; k++) sum += SHELTER_BY_ROW.own[C][own[k]] + SHELTER_BY_ROW.enemy[C][enemy[k]];
-  return sum;
-}
-
 // By colour and castling bits: nothing once castled, else the lost rights.
 struct CastlingTable {
   int v[2][256];
@@ -219,7 +185,7 @@ constexpr CastlingTable CASTLING_PENALTY = CastlingPenalties();
 template <int C> int King(EvalInfo& ei) {
   const int k = ei.pos->king[C];
   if (ei.units[C ^ 1] < ENDGAME_FORCE) return PST_KING_END.v[RelativeSquare<C>(k)];
-  ei.kingSafety[C] += Shelter<C>(ei.pawns, Col(k)) + PST_KING_MID.v[RelativeSquare<C>(k)] +
+  ei.kingSafety[C] += ei.pawns->shelter[C][Col(k)] + PST_KING_MID.v[RelativeSquare<C>(k)] +
                       CASTLING_PENALTY.v[C][ei.pos->castling];
   return 0;
 }
@@ -279,7 +245,9 @@ template <int C> int MinorOutposts(const EvalInfo& ei) {
   const Bitboard knights = Pieces<C>(ei.pos, KNIGHT), bishops = Pieces<C>(ei.pos, BISHOP);
   if (!((knights | bishops) & OUTPOST_ZONE.b[C])) return 0;
   const PawnEntry* e = ei.pawns;
-  const Bitboard outposts = OUTPOST_ZONE.b[C] & e->pawnAttacks[C] & e->neverAttacked[C ^ 1];
+  const Bitboard own = Pieces<C>(ei.pos, PAWN);
+  const Bitboard outposts =
+      OUTPOST_ZONE.b[C] & Forward<C>(ShiftEast(own) | ShiftWest(own)) & e->neverAttacked[C ^ 1];
   const Bitboard holes = OUTPOST_ZONE.b[C] & Backward<C>(e->weak[C ^ 1]);
   return KNIGHT_OUTPOST * PopCount(knights & outposts) + KNIGHT_HOLE * PopCount(knights & holes) +
          BISHOP_OUTPOST * PopCount(bishops & outposts) + BISHOP_HOLE * PopCount(bishops & holes);
@@ -327,9 +295,8 @@ template <int C> int Rooks(EvalInfo& ei) {
   for (Bitboard b = rooks; b;) {
     const int s = PopSquare(b);
     if (RelativeRow<C>(s) == 1 && RelativeRow<C>(enemyKing) <= 1) sum += ROOK_ON_SEVENTH;
-    const int k = Col(s) + 1;
-    if (RearRow<C>(ei.pawns, k) == 0) {
-      sum += RearRow<T>(ei.pawns, k) == 0 ? ROOK_OPEN_FILE : ROOK_HALF_OPEN_FILE;
+    if (!(Pieces<C>(ei.pos, PAWN) & (PAWN_FILE_A<C> >> Col(s)))) {
+      sum += Pieces<T>(ei.pos, PAWN) & (PAWN_FILE_A<T> >> Col(s)) ? ROOK_HALF_OPEN_FILE : ROOK_OPEN_FILE;
       ei.kingSafety[T] += ROOK_TROPISM * Abs(Col(s) - Col(enemyKing)) + ROOK_TROPISM_BASE;
     }
     sum += ROOK_RANK_MOBILITY * RankMobility(s, seen) + ROOK_FILE_MOBILITY * FileMobility(s, seen);

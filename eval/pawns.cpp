@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/position.h"
+#include "eval/weights.h"
 #include "shell/output.h"
 
 PawnEntry* pawnTable = nullptr;
@@ -116,14 +117,16 @@ constexpr FileBytes MakeFileBytes() {
 }
 constexpr FileBytes FILE_BYTES = MakeFileBytes();
 
-// The rear rows of one colour from its front span. White's rearmost pawn on
-// a file has as many squares of the span on that file as its row number, so
-// the row is a count per file; black's is 7 less the count of its span. The
-// span of a file fills from the far edge, so its rank bytes, nearest that
-// edge first, say "count >= 1", ">= 2", ... up to 7 (the near edge's byte
-// stays empty): bit 0 of the count is the parity of the seven, bit 1 that of
-// ">= 2", ">= 4" and ">= 6", bit 2 is ">= 4".
-template <int C> inline void StoreRearRows(Bitboard front, int8_t* rear) {
+// The rear rows of one colour from its front span, a byte per file (file a
+// lowest), each the board row of the rearmost pawn: for white 0 when there
+// is none, for black 7. White's rearmost pawn on a file has as many squares
+// of the span on that file as its row number, so the row is a count per
+// file; black's is 7 less the count of its span. The span of a file fills
+// from the far edge, so its rank bytes, nearest that edge first, say
+// "count >= 1", ">= 2", ... up to 7 (the near edge's byte stays empty): bit 0
+// of the count is the parity of the seven, bit 1 that of ">= 2", ">= 4" and
+// ">= 6", bit 2 is ">= 4".
+template <int C> inline uint64_t RearRows(Bitboard front) {
   const Bitboard x = front ^ (front >> 32);
   const Bitboard z = x ^ (x >> 16);
   const int bit0 = (int)((z ^ (z >> 8)) & 0xFF);
@@ -131,8 +134,7 @@ template <int C> inline void StoreRearRows(Bitboard front, int8_t* rear) {
   const int bit2 = (int)((front >> (C == WHITE ? 32 : 24)) & 0xFF);
   uint64_t rows = FILE_BYTES.v[bit0] + 2 * FILE_BYTES.v[bit1] + 4 * FILE_BYTES.v[bit2];
   if (C == BLACK) rows ^= 0x0707070707070707ULL;
-  rear[0] = rear[9] = C == WHITE ? 0 : 7;
-  memcpy(rear + 1, &rows, 8);
+  return rows;
 }
 
 constexpr int DOUBLED_PAWN = -12;  // paid by every pawn with an own pawn in front
@@ -168,13 +170,12 @@ inline int CountDifference(Bitboard a, Bitboard b) {
 
 // One colour's share of the entry but the passed pawns and the scores; its
 // doubled pawns are returned.
-template <int C> Bitboard PawnsOf(Bitboard own, PawnEntry* e) {
+template <int C> Bitboard PawnsOf(Bitboard own, PawnEntry* e, uint64_t* rows) {
   const Bitboard front = FrontSpan<C>(own);
-  StoreRearRows<C>(front, e->rearRow[C]);
+  *rows = RearRows<C>(front);
   // The squares beside the pawns, one rank on: the attacked squares.
   const Bitboard beside = ShiftEast(own) | ShiftWest(own);
   const Bitboard attacks = Forward<C>(beside);
-  e->pawnAttacks[C] = attacks;
   e->neverAttacked[C] = ~(ShiftEast(front) | ShiftWest(front));
   // No own pawn beside, nor one diagonally behind (it would attack the pawn).
   e->weak[C] = own & ~(beside | attacks);
@@ -182,6 +183,50 @@ template <int C> Bitboard PawnsOf(Bitboard own, PawnEntry* e) {
   // many as pay for a pawn in front of them.
   return own & front;
 }
+
+// One file's share of a king's cover, by the rear rows of both colours on
+// that file (own row * 8 + enemy row, rows as RearRows gives them): on a wing
+// the weights of both pawns, in the centre only an open or half-open file.
+struct CoverTables {
+  int8_t wing[2][64];
+  int8_t centre[2][64];
+};
+constexpr CoverTables CoverByRows() {
+  CoverTables t{};
+  for (int own = 0; own < 8; own++)
+    for (int enemy = 0; enemy < 8; enemy++) {
+      const int i = 8 * own + enemy;
+      // White's rows are its relative rows; black's count from the other edge.
+      t.wing[WHITE][i] = (int8_t)(SHELTER_OWN_PAWN[own] + SHELTER_ENEMY_PAWN[7 - enemy]);
+      t.wing[BLACK][i] = (int8_t)(SHELTER_OWN_PAWN[7 - own] + SHELTER_ENEMY_PAWN[enemy]);
+      t.centre[WHITE][i] = (int8_t)(own != 0 ? 0 : enemy == 7 ? CENTRE_FILE_OPEN : CENTRE_FILE_HALF_OPEN);
+      t.centre[BLACK][i] = (int8_t)(own != 7 ? 0 : enemy == 0 ? CENTRE_FILE_OPEN : CENTRE_FILE_HALF_OPEN);
+    }
+  return t;
+}
+constexpr CoverTables COVER_BY_ROWS = CoverByRows();
+
+// Pawn cover of a king of colour C on each file: on a wing the three files
+// of the wing, on d or e the three files around the king. rows holds both
+// colours' rear rows, a byte per file.
+template <int C> void StoreShelter(const uint64_t rows[2], PawnEntry* e) {
+  const uint64_t own = rows[C], enemy = rows[C ^ 1];
+  // Rows are below 8, so each byte of the pair is one file's table index.
+  const uint64_t pair = own << 3 | enemy;
+  const int8_t* wing = COVER_BY_ROWS.wing[C];
+  const int8_t* centre = COVER_BY_ROWS.centre[C];
+  auto file = [pair](int f) { return (unsigned)(pair >> (8 * f)) & 63; };
+  const int c = centre[file(2)], d = centre[file(3)], ee = centre[file(4)], f = centre[file(5)];
+  // One byte per king file, file a lowest, stored in one go.
+  const uint64_t queenWing = (uint8_t)(wing[file(0)] + wing[file(1)] + wing[file(2)]);
+  const uint64_t kingWing = (uint8_t)(wing[file(5)] + wing[file(6)] + wing[file(7)]);
+  const uint64_t onD = (uint8_t)(c + d + ee), onE = (uint8_t)(d + ee + f);
+  const uint64_t bytes = queenWing * 0x010101 + (onD << 24) + (onE << 32) + kingWing * (0x010101ULL << 40);
+  memcpy(e->shelter[C], &bytes, 8);
+}
+// Three files of the worst cover still fit a byte.
+static_assert(3 * (SHELTER_OWN_PAWN[0] + SHELTER_ENEMY_PAWN[0]) >= -128, "a shelter fits int8_t");
+static_assert(3 * CENTRE_FILE_OPEN >= -128, "a shelter fits int8_t");
 
 }  // namespace
 
@@ -193,8 +238,11 @@ void EvaluatePawns(const Position* pos, PawnEntry* e) {
   e->key = (uint32_t)(pos->hash >> 32);
   // No enemy pawn ahead on the pawn's own or a neighbouring file.
   e->passed = (wp & ~Widen(FrontSpan<BLACK>(bp))) | (bp & ~Widen(FrontSpan<WHITE>(wp)));
-  const Bitboard doubledWhite = PawnsOf<WHITE>(wp, e);
-  const Bitboard doubledBlack = PawnsOf<BLACK>(bp, e);
+  uint64_t rows[2];
+  const Bitboard doubledWhite = PawnsOf<WHITE>(wp, e, &rows[WHITE]);
+  const Bitboard doubledBlack = PawnsOf<BLACK>(bp, e, &rows[BLACK]);
+  StoreShelter<WHITE>(rows, e);
+  StoreShelter<BLACK>(rows, e);
   int score = placement + WEAK_PAWN * CountDifference(e->weak[WHITE], e->weak[BLACK]);
   // Most structures have no doubled pawn.
   if (doubledWhite | doubledBlack) score += DOUBLED_PAWN * CountDifference(doubledWhite, doubledBlack);

@@ -5,18 +5,16 @@
 
 struct Position;
 
-// Rows fit in bytes. With the entry's alignment every entry of the table
-// lies on two cache lines.
-struct alignas(32) PawnEntry {
+// One cache line per entry.
+struct alignas(64) PawnEntry {
   uint32_t key;
+  int32_t score;              // white minus black
   Bitboard passed;            // passed pawns of both colours
   Bitboard weak[2];           // no own pawn beside or diagonally behind
-  Bitboard pawnAttacks[2];
   Bitboard neverAttacked[2];  // squares no pawn of that colour can ever attack
-  int8_t rearRow[2][10];      // per file slot (file + 1); slots 0 and 9 are sentinels
-  int32_t score;              // white minus black
+  int8_t shelter[2][8];       // each king's pawn cover, by the king's file
 };
-static_assert(sizeof(PawnEntry) == 96, "a pawn entry spans two cache lines");
+static_assert(sizeof(PawnEntry) == 64, "a pawn entry is one cache line");
 
 extern PawnEntry* pawnTable;
 extern int32_t pawnEntries;

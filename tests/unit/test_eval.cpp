@@ -147,14 +147,11 @@ TEST_F(EvalTest, PawnEntry) {
   EXPECT_EQ(e.score, 0);
   EXPECT_EQ(e.passed, 0u);
   EXPECT_EQ(e.weak[WHITE] | e.weak[BLACK], 0u);
-  EXPECT_EQ(e.pawnAttacks[WHITE], Squares({A3, B3, C3, D3, E3, F3, G3, H3}));
-  EXPECT_EQ(e.pawnAttacks[BLACK], Squares({A6, B6, C6, D6, E6, F6, G6, H6}));
-  for (int k = 1; k <= 8; k++) {
-    EXPECT_EQ(e.rearRow[WHITE][k], 6);
-    EXPECT_EQ(e.rearRow[BLACK][k], 1);
+  // Every pawn at home: no king's cover lacks anything.
+  for (int f = 0; f < 8; f++) {
+    EXPECT_EQ(e.shelter[WHITE][f], 0) << f;
+    EXPECT_EQ(e.shelter[BLACK][f], 0) << f;
   }
-  EXPECT_EQ(e.rearRow[WHITE][0] + e.rearRow[WHITE][9], 0);
-  EXPECT_EQ(e.rearRow[BLACK][0] + e.rearRow[BLACK][9], 14);
 
   // Doubled and isolated: only the rear pawn pays for the doubling.
   ASSERT_EQ(SetFen(pos, "4k3/8/8/8/8/4P3/4P3/4K3 w - - 0 1"), 1);
@@ -162,10 +159,16 @@ TEST_F(EvalTest, PawnEntry) {
   EXPECT_EQ(e.score, 2 + 6 - 12 - 5 - 5);
   EXPECT_EQ(e.passed, Squares({E2, E3}));
   EXPECT_EQ(e.weak[WHITE], Squares({E2, E3}));
-  EXPECT_EQ(e.rearRow[WHITE][5], 6);
   // The pawns can attack the d- and f-files from rank 3 up, nothing else.
   EXPECT_EQ(e.neverAttacked[WHITE] & Squares({D2, F2, E8, D3, F8, C4}), Squares({D2, F2, E8, C4}));
-  EXPECT_EQ(e.pawnAttacks[WHITE], Squares({D3, F3, D4, F4}));
+  // Black's king: no black pawn anywhere, the white pawns' rear at home (e2).
+  // Around e, files d and f are open and e half-open; on the king's wing
+  // every file lacks its pawn and sees no storm.
+  EXPECT_EQ(e.shelter[BLACK][4], -15 - 10 - 15);
+  EXPECT_EQ(e.shelter[BLACK][3], -15 - 15 - 10);
+  EXPECT_EQ(e.shelter[BLACK][6], 3 * (-25 - 15));
+  // White's king around e: d and f open, e covered.
+  EXPECT_EQ(e.shelter[WHITE][4], -15 - 15);
 
   struct {
     const char* fen;
@@ -194,33 +197,37 @@ TEST_F(EvalTest, PawnEntry) {
   EXPECT_EQ(pawnTable[0].passed, 0u);
 }
 
-// Rear rows of doubled and tripled pawns and of pawns on the edge ranks (which
-// a FEN can set), and the entry of the mirrored structure: the same rows seen
-// from the other side and the score negated.
-TEST_F(EvalTest, PawnEntryRearRowsAndMirror) {
+// The cover of doubled and tripled pawns and of pawns on the edge ranks
+// (which a FEN can set), and the entry of the mirrored structure: each
+// king's cover is the other colour's, and the score is negated.
+TEST_F(EvalTest, PawnEntryShelterAndMirror) {
   struct {
     const char* fen;
-    int file, whiteRear, blackRear;
+    int file, white, black;  // cover of each king on that file
   } cases[] = {
-    {"4k3/4p3/4p3/8/8/4P3/4P3/4K3 w - - 0 1", 4, 6, 1},  // doubled both sides
-    {"4k3/p7/p7/p7/P7/P7/P7/4K3 w - - 0 1", 0, 6, 1},    // tripled both sides
-    {"4k3/8/7p/7P/7p/8/8/4K3 w - - 0 1", 7, 3, 2},       // black in front and behind
-    {"P3k3/8/8/8/8/8/P7/p3K3 w - - 0 1", 0, 6, 7},       // a8 and a1 count for no one
-    {"P3k3/8/8/8/8/8/8/p3K3 w - - 0 1", 0, 0, 7},
-    {"3k4/8/2p5/8/8/8/8/2P1K3 w - - 0 1", 2, 7, 2},      // a white pawn on its first rank
+    // Each colour's rear pawn at home, the enemy's on its second rank.
+    {"4k3/4p3/4p3/8/8/4P3/4P3/4K3 w - - 0 1", 4, -15 - 15, -15 - 15},
+    {"4k3/p7/p7/p7/P7/P7/P7/4K3 w - - 0 1", 0, 2 * (-25 - 15), 2 * (-25 - 15)},
+    // White's h5 between black's h6 and h4: black's rearmost pawn is h6, two
+    // steps from home, and white's pawn on its fifth rank is a storm for it.
+    {"4k3/8/7p/7P/7p/8/8/4K3 w - - 0 1", 7, 2 * (-25 - 15) - 20 + 0, 2 * (-25 - 15) - 10 - 5},
+    // a8 and a1 count for no one: the wing as bare as an empty one.
+    {"P3k3/8/8/8/8/8/8/p3K3 w - - 0 1", 1, 3 * (-25 - 15), 3 * (-25 - 15)},
+    // a2 covers white's king; black's a1 pawn counts for no one.
+    {"P3k3/8/8/8/8/8/P7/p3K3 w - - 0 1", 0, 0 - 15 + 2 * (-25 - 15), 2 * (-25 - 15) - 25 + 0},
   };
   PawnEntry e, m;
   for (auto& c : cases) {
     ASSERT_EQ(SetFen(pos, c.fen), 1) << c.fen;
     EvaluatePawns(pos, &e);
-    EXPECT_EQ(e.rearRow[WHITE][c.file + 1], c.whiteRear) << c.fen;
-    EXPECT_EQ(e.rearRow[BLACK][c.file + 1], c.blackRear) << c.fen;
+    EXPECT_EQ(e.shelter[WHITE][c.file], c.white) << c.fen;
+    EXPECT_EQ(e.shelter[BLACK][c.file], c.black) << c.fen;
     MirrorPosition(pos);
     EvaluatePawns(pos, &m);
     EXPECT_EQ(m.score, -e.score) << c.fen;
-    for (int k = 0; k < 10; k++) {
-      EXPECT_EQ(m.rearRow[WHITE][k], 7 - e.rearRow[BLACK][k]) << c.fen << " slot " << k;
-      EXPECT_EQ(m.rearRow[BLACK][k], 7 - e.rearRow[WHITE][k]) << c.fen << " slot " << k;
+    for (int f = 0; f < 8; f++) {
+      EXPECT_EQ(m.shelter[WHITE][f], e.shelter[BLACK][f]) << c.fen << " file " << f;
+      EXPECT_EQ(m.shelter[BLACK][f], e.shelter[WHITE][f]) << c.fen << " file " << f;
     }
   }
 }
@@ -230,17 +237,14 @@ PawnEntry PawnEntryByPawns(Bitboard wp, Bitboard bp) {
   auto widen = [](Bitboard b) { return b | ShiftEast(b) | ShiftWest(b); };
   PawnEntry e{};
   e.neverAttacked[WHITE] = e.neverAttacked[BLACK] = ~0ULL;
-  for (int k = 0; k < 10; k++) {
-    e.rearRow[WHITE][k] = 0;
-    e.rearRow[BLACK][k] = 7;
-  }
-  e.pawnAttacks[WHITE] = ShiftEast(ShiftNorth(wp)) | ShiftWest(ShiftNorth(wp));
-  e.pawnAttacks[BLACK] = ShiftEast(ShiftSouth(bp)) | ShiftWest(ShiftSouth(bp));
+  // Relative row of each colour's rearmost pawn per file, 0 when none: a
+  // pawn on its own last rank has that row too, so it counts for nothing.
+  int rear[2][8] = {};
   for (int s = 0; s < 64; s++) {
     const Bitboard one = BB_SINGLE[s];
     if (wp & one) {
       e.score += PST_PAWN[s];
-      if (Row(s) > e.rearRow[WHITE][Col(s) + 1]) e.rearRow[WHITE][Col(s) + 1] = (int8_t)Row(s);
+      if (Row(s) > rear[WHITE][Col(s)]) rear[WHITE][Col(s)] = Row(s);
       if (!(bp & widen(BB_NORTH[s]))) e.passed |= one;
       if (wp & BB_NORTH[s]) e.score -= 12;
       const Bitboard beside = ShiftEast(one) | ShiftWest(one);
@@ -252,7 +256,7 @@ PawnEntry PawnEntryByPawns(Bitboard wp, Bitboard bp) {
     }
     if (bp & one) {
       e.score -= PST_PAWN[FLIP[s]];
-      if (Row(s) < e.rearRow[BLACK][Col(s) + 1]) e.rearRow[BLACK][Col(s) + 1] = (int8_t)Row(s);
+      if (7 - Row(s) > rear[BLACK][Col(s)]) rear[BLACK][Col(s)] = 7 - Row(s);
       if (!(wp & widen(BB_SOUTH[s]))) e.passed |= one;
       if (bp & BB_SOUTH[s]) e.score += 12;
       const Bitboard beside = ShiftEast(one) | ShiftWest(one);
@@ -263,6 +267,20 @@ PawnEntry PawnEntryByPawns(Bitboard wp, Bitboard bp) {
       e.neverAttacked[BLACK] &= ~(ShiftEast(BB_SOUTH[s]) | ShiftWest(BB_SOUTH[s]));
     }
   }
+  // A king on d or e: its three files, open or half-open. Elsewhere: the
+  // three files of its wing, both colours' rear pawns.
+  for (int c = WHITE; c <= BLACK; c++)
+    for (int king = 0; king < 8; king++) {
+      int sum = 0;
+      const bool centre = king == 3 || king == 4;
+      const int first = centre ? king - 1 : king <= 2 ? 0 : 5;
+      for (int f = first; f < first + 3; f++) {
+        const int own = rear[c][f], enemy = rear[c ^ 1][f];
+        if (centre) sum += own ? 0 : enemy ? CENTRE_FILE_HALF_OPEN : CENTRE_FILE_OPEN;
+        else sum += SHELTER_OWN_PAWN[own] + SHELTER_ENEMY_PAWN[enemy];
+      }
+      e.shelter[c][king] = (int8_t)sum;
+    }
   return e;
 }
 
@@ -311,9 +329,8 @@ TEST_F(EvalTest, PawnEntryAgreesWithPawnByPawnFill) {
     EXPECT_EQ(e.passed, r.passed) << fen;
     for (int c = WHITE; c <= BLACK; c++) {
       EXPECT_EQ(e.weak[c], r.weak[c]) << fen;
-      EXPECT_EQ(e.pawnAttacks[c], r.pawnAttacks[c]) << fen;
       EXPECT_EQ(e.neverAttacked[c], r.neverAttacked[c]) << fen;
-      for (int slot = 0; slot < 10; slot++) EXPECT_EQ(e.rearRow[c][slot], r.rearRow[c][slot]) << fen << " slot " << slot;
+      for (int f = 0; f < 8; f++) EXPECT_EQ(e.shelter[c][f], r.shelter[c][f]) << fen << " king file " << f;
     }
     checked++;
   }
