@@ -181,13 +181,16 @@ constexpr CastlingTable CastlingPenalties() {
 constexpr CastlingTable CASTLING_PENALTY = CastlingPenalties();
 
 // The king: centralised once the enemy force is small, else sheltered (a
-// king-safety penalty).
+// king-safety penalty). Both are looked up and one kept, without a branch:
+// the force is no pattern a predictor can follow from one position to the
+// next.
 template <int C> int King(EvalInfo& ei) {
   const int k = ei.pos->king[C];
-  if (ei.units[C ^ 1] < ENDGAME_FORCE) return PST_KING_END.v[RelativeSquare<C>(k)];
-  ei.kingSafety[C] += ei.pawns->shelter[C][Col(k)] + PST_KING_MID.v[RelativeSquare<C>(k)] +
-                      CASTLING_PENALTY.v[C][ei.pos->castling];
-  return 0;
+  const bool ending = ei.units[C ^ 1] < ENDGAME_FORCE;
+  const int safety = ei.pawns->shelter[C][Col(k)] + PST_KING_MID.v[RelativeSquare<C>(k)] +
+                     CASTLING_PENALTY.v[C][ei.pos->castling];
+  ei.kingSafety[C] += ending ? 0 : safety;
+  return ending ? PST_KING_END.v[RelativeSquare<C>(k)] : 0;
 }
 
 // Pawns blocked by own pieces, free central pawns and central duos.
@@ -358,7 +361,8 @@ int EvaluateTerms(const Position* pos) {
   const int material = pos->material[WHITE] - pos->material[BLACK];
   int score = material + ei.pawns->score + white - black + ScaledKingSafety(ei);
 
-  if (score > 0 && HasLoneMinor<WHITE>(pos)) score = 0;
-  if (score < 0 && HasLoneMinor<BLACK>(pos)) score = 0;
-  return pos->side == WHITE ? score : -score;
+  // The pawn count first: it nearly always decides, and always the same way.
+  if (HasLoneMinor<WHITE>(pos) && score > 0) score = 0;
+  if (HasLoneMinor<BLACK>(pos) && score < 0) score = 0;
+  return ForSideToMove(pos, score);
 }

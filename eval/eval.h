@@ -3,6 +3,13 @@
 #include "board/position.h"
 #include "eval/weights.h"
 
+// A score from white's side as the side to move sees it. Without a branch:
+// the side to move is no pattern a predictor can follow.
+inline int ForSideToMove(const Position* pos, int whiteScore) {
+  const int flip = -(int)pos->side;  // 0 for white, all ones for black
+  return (whiteScore ^ flip) - flip;
+}
+
 // The answers that need no terms: the bare-minor draw, and the window edge
 // when material alone is that far outside it. True with *score set.
 inline bool EvaluateEarly(const Position* pos, int alpha, int beta, int* score) {
@@ -14,7 +21,7 @@ inline bool EvaluateEarly(const Position* pos, int alpha, int beta, int* score) 
     return true;
   }
   // In 64 bits so that any window edge plus the margin fits.
-  const long long m = pos->side == WHITE ? mw - mb : mb - mw;
+  const long long m = ForSideToMove(pos, mw - mb);
   if (m > (long long)beta + LAZY_MARGIN) {
     *score = beta;
     return true;
