@@ -47,9 +47,9 @@ template <int C> inline Bitboard Pieces(const Position* pos, int kind) { return 
 // Relative row 1 (the seventh rank), as the row of a square's bit.
 template <int C> constexpr uint64_t SEVENTH_BIT_ROW = C == WHITE ? 6 : 1;
 
-// A file's squares where a pawn of colour C counts as standing on it: a pawn
-// on its own promotion rank (a position set up so) is left out, as the rear
-// rows of the pawn entry leave it out.
+// File a's squares where a pawn of colour C counts as standing on it: a pawn
+// on its own promotion rank (a position set up so) is left out, as the king's
+// cover in the pawn entry leaves it out.
 template <int C> constexpr Bitboard PAWN_FILE_A = C == WHITE ? 0x0080808080808080ULL : 0x8080808080808000ULL;
 
 constexpr Bitboard RANK_7 = 0xFFULL << 48, RANK_6 = 0xFFULL << 40;

@@ -216,12 +216,12 @@ template <int C> void StoreShelter(const uint64_t rows[2], PawnEntry* e) {
   const int8_t* wing = COVER_BY_ROWS.wing[C];
   const int8_t* centre = COVER_BY_ROWS.centre[C];
   auto file = [pair](int f) { return (unsigned)(pair >> (8 * f)) & 63; };
-  const int c = centre[file(2)], d = centre[file(3)], ee = centre[file(4)], f = centre[file(5)];
+  const int onC = centre[file(2)], onD = centre[file(3)], onE = centre[file(4)], onF = centre[file(5)];
   // One byte per king file, file a lowest, stored in one go.
   const uint64_t queenWing = (uint8_t)(wing[file(0)] + wing[file(1)] + wing[file(2)]);
   const uint64_t kingWing = (uint8_t)(wing[file(5)] + wing[file(6)] + wing[file(7)]);
-  const uint64_t onD = (uint8_t)(c + d + ee), onE = (uint8_t)(d + ee + f);
-  const uint64_t bytes = queenWing * 0x010101 + (onD << 24) + (onE << 32) + kingWing * (0x010101ULL << 40);
+  const uint64_t kingOnD = (uint8_t)(onC + onD + onE), kingOnE = (uint8_t)(onD + onE + onF);
+  const uint64_t bytes = queenWing * 0x010101 + (kingOnD << 24) + (kingOnE << 32) + kingWing * (0x010101ULL << 40);
   memcpy(e->shelter[C], &bytes, 8);
 }
 // Three files of the worst cover still fit a byte.
