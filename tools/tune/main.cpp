@@ -1,0 +1,124 @@
+// sorlet_tune: labelled positions from self-play games, and the logistic
+// fit of the modern evaluation's weights to them.
+//
+//   sorlet_tune extract [-skip N] [-gain CP] OUT GAMES.pgn...
+//   sorlet_tune tune [-epochs N] [-rate R] [-lambda L] [-o WEIGHTS.cpp] DATA
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/position.h"
+#include "eval/modern/weights.h"
+#include "movegen/movelist.h"
+#include "tools/tune/extract.h"
+#include "tools/tune/texel.h"
+#include "tools/tune/tunedata.h"
+#include "tools/tune/weightsource.h"
+
+namespace {
+
+int Usage() {
+  fprintf(stderr,
+          "usage: sorlet_tune extract [-skip N] [-gain CP] OUT GAMES.pgn...\n"
+          "       sorlet_tune tune [-epochs N] [-rate R] [-lambda L] [-o WEIGHTS.cpp] DATA\n");
+  return 2;
+}
+
+// The value after an option, or null (with a message) when it is missing.
+const char* OptionValue(int argc, char** argv, int* i) {
+  if (*i + 1 >= argc) {
+    fprintf(stderr, "%s needs a value\n", argv[*i]);
+    return nullptr;
+  }
+  return argv[++*i];
+}
+
+int Extract(int argc, char** argv) {
+  ExtractParams p = {8, 0};
+  int i = 2;
+  for (; i < argc && argv[i][0] == '-'; i++) {
+    const char* v = OptionValue(argc, argv, &i);
+    if (!v) return 2;
+    if (!strcmp(argv[i - 1], "-skip")) p.skipPlies = atoi(v);
+    else if (!strcmp(argv[i - 1], "-gain")) p.maxGain = atoi(v);
+    else return Usage();
+  }
+  if (argc - i < 2) return Usage();
+  FILE* out = fopen(argv[i], "w");
+  if (!out) {
+    fprintf(stderr, "Can't open file: %s\n", argv[i]);
+    return 1;
+  }
+  ExtractCounts counts = {0, 0, 0};
+  for (int k = i + 1; k < argc; k++) {
+    if (!ExtractPositions(argv[k], out, p, &counts)) fprintf(stderr, "Can't open file: %s\n", argv[k]);
+  }
+  fclose(out);
+  printf("games %ld, positions %ld, unreadable games %ld\n", counts.games, counts.positions,
+         counts.unreadable);
+  return 0;
+}
+
+void Report(int epoch, double error) {
+  printf("epoch %d error %.6f\n", epoch, error);
+  fflush(stdout);
+}
+
+int Tune(int argc, char** argv) {
+  TuneParams p = {1.0, 2000, 1.0};
+  const char* outFile = nullptr;
+  int i = 2;
+  for (; i < argc && argv[i][0] == '-'; i++) {
+    const char* v = OptionValue(argc, argv, &i);
+    if (!v) return 2;
+    const char* name = argv[i - 1];
+    if (!strcmp(name, "-epochs")) p.epochs = atoi(v);
+    else if (!strcmp(name, "-rate")) p.rate = atof(v);
+    else if (!strcmp(name, "-lambda")) p.lambda = atof(v);
+    else if (!strcmp(name, "-o")) outFile = v;
+    else return Usage();
+  }
+  if (argc - i != 1) return Usage();
+  TuneData data;
+  data.skipped = 0;
+  if (!LoadTuneData(argv[i], &data)) {
+    fprintf(stderr, "Can't open file: %s\n", argv[i]);
+    return 1;
+  }
+  printf("positions %zu, skipped lines %ld, terms %zu\n", data.samples.size(), data.skipped,
+         data.terms.size());
+  if (data.samples.empty()) return 1;
+  TuneWeights w;
+  WeightsFromScores(MODERN_WEIGHTS, &w);
+  const double k = FitK(data, w, p.lambda);
+  const double before = TuneError(data, w, k, p.lambda);
+  printf("K %.4f error before %.6f\n", k, before);
+  fflush(stdout);
+  RunAdam(data, &w, k, p, Report);
+  Score tuned[W_COUNT];
+  ScoresFromWeights(w, tuned);
+  // The error of the weights as they are written, rounded.
+  TuneWeights rounded;
+  WeightsFromScores(tuned, &rounded);
+  printf("error after %.6f\n", TuneError(data, rounded, k, p.lambda));
+  FILE* out = outFile ? fopen(outFile, "w") : stdout;
+  if (!out) {
+    fprintf(stderr, "Can't open file: %s\n", outFile);
+    return 1;
+  }
+  PrintWeightsSource(out, tuned);
+  if (outFile) fclose(out);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  InitBitboards();
+  AllocMoveLists();
+  InitHashKeys();
+  if (!strcmp(argv[1], "extract")) return Extract(argc, argv);
+  if (!strcmp(argv[1], "tune")) return Tune(argc, argv);
+  return Usage();
+}

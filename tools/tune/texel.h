@@ -1,0 +1,32 @@
+// The logistic ("Texel") fit of the modern evaluation's weights: the
+// predicted score of a position is sigmoid(K * eval), its target the game
+// result, optionally blended with sigmoid(K * search score).
+#pragma once
+#include <vector>
+
+#include "tools/tune/tunedata.h"
+
+// Weights as real middlegame and endgame values while they are fitted.
+struct TuneWeights {
+  std::vector<double> mg, eg;
+};
+
+void WeightsFromScores(const Score* w, TuneWeights* out);
+void ScoresFromWeights(const TuneWeights& w, Score* out);
+
+struct TuneParams {
+  double lambda;  // share of the game result in the target; the rest is the search score
+  int epochs;
+  double rate;    // Adam's step size in centipawns
+};
+
+// The white-view evaluation of a sample for weights w.
+double SampleEval(const TuneData& data, const TuneSample& s, const TuneWeights& w);
+// The mean squared error over the samples.
+double TuneError(const TuneData& data, const TuneWeights& w, double k, double lambda);
+// The K that minimises the error for the weights as they are.
+double FitK(const TuneData& data, const TuneWeights& w, double lambda);
+// Adam over the whole set; report, when given, is called every 50 epochs
+// with the epoch and the error.
+void RunAdam(const TuneData& data, TuneWeights* w, double k, const TuneParams& p,
+             void (*report)(int epoch, double error));
