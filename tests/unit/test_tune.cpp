@@ -87,7 +87,7 @@ TEST_F(TuneFixture, FitLowersTheError) {
   // K is the minimum: either side is worse.
   EXPECT_LT(before, TuneError(data, w, k * 1.2, 1.0));
   EXPECT_LT(before, TuneError(data, w, k / 1.2, 1.0));
-  TuneParams p = {1.0, 100, 1.0};
+  TuneParams p = {1.0, 100, 1.0, 0.0};
   RunAdam(data, &w, k, p, nullptr);
   const double after = TuneError(data, w, k, 1.0);
   EXPECT_LT(after, before * 0.97);

@@ -2,10 +2,11 @@
 // fit of the modern evaluation's weights to them.
 //
 //   sorlet_tune extract [-skip N] [-gain CP] OUT GAMES.pgn...
-//   sorlet_tune tune [-epochs N] [-rate R] [-lambda L] [-o WEIGHTS.cpp] DATA
+//   sorlet_tune tune [-epochs N] [-rate R] [-lambda L] [-reg R] [-o WEIGHTS.cpp] DATA
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "board/position.h"
 #include "eval/modern/weights.h"
@@ -20,7 +21,7 @@ namespace {
 int Usage() {
   fprintf(stderr,
           "usage: sorlet_tune extract [-skip N] [-gain CP] OUT GAMES.pgn...\n"
-          "       sorlet_tune tune [-epochs N] [-rate R] [-lambda L] [-o WEIGHTS.cpp] DATA\n");
+          "       sorlet_tune tune [-epochs N] [-rate R] [-lambda L] [-reg R] [-o WEIGHTS.cpp] DATA\n");
   return 2;
 }
 
@@ -59,13 +60,37 @@ int Extract(int argc, char** argv) {
   return 0;
 }
 
-void Report(int epoch, double error) {
-  printf("epoch %d error %.6f\n", epoch, error);
+// What the report of the epochs measures: the error on the training
+// positions and on the held-out ones.
+struct ReportContext {
+  const TuneData* train;
+  const TuneData* held;
+  double k, lambda;
+};
+ReportContext reportContext;
+
+void Report(int epoch, const TuneWeights& w) {
+  const ReportContext& c = reportContext;
+  printf("epoch %d error %.6f held-out %.6f\n", epoch, TuneError(*c.train, w, c.k, c.lambda),
+         c.held->samples.empty() ? 0.0 : TuneError(*c.held, w, c.k, c.lambda));
   fflush(stdout);
 }
 
+// Every tenth block of 64 lines (about a game) is held out of the fit, to
+// measure it on positions it has not seen.
+void HoldOut(TuneData* data, TuneData* held) {
+  held->terms = data->terms;
+  held->skipped = 0;
+  std::vector<TuneSample> kept;
+  for (size_t i = 0; i < data->samples.size(); i++) {
+    if ((i / 64) % 10 == 9) held->samples.push_back(data->samples[i]);
+    else kept.push_back(data->samples[i]);
+  }
+  data->samples.swap(kept);
+}
+
 int Tune(int argc, char** argv) {
-  TuneParams p = {1.0, 2000, 1.0};
+  TuneParams p = {1.0, 2000, 1.0, 0.0};
   const char* outFile = nullptr;
   int i = 2;
   for (; i < argc && argv[i][0] == '-'; i++) {
@@ -75,6 +100,7 @@ int Tune(int argc, char** argv) {
     if (!strcmp(name, "-epochs")) p.epochs = atoi(v);
     else if (!strcmp(name, "-rate")) p.rate = atof(v);
     else if (!strcmp(name, "-lambda")) p.lambda = atof(v);
+    else if (!strcmp(name, "-reg")) p.reg = atof(v);
     else if (!strcmp(name, "-o")) outFile = v;
     else return Usage();
   }
@@ -88,19 +114,23 @@ int Tune(int argc, char** argv) {
   printf("positions %zu, skipped lines %ld, terms %zu\n", data.samples.size(), data.skipped,
          data.terms.size());
   if (data.samples.empty()) return 1;
+  TuneData held;
+  HoldOut(&data, &held);
   TuneWeights w;
   WeightsFromScores(MODERN_WEIGHTS, &w);
   const double k = FitK(data, w, p.lambda);
-  const double before = TuneError(data, w, k, p.lambda);
-  printf("K %.4f error before %.6f\n", k, before);
+  printf("K %.4f error before %.6f held-out %.6f\n", k, TuneError(data, w, k, p.lambda),
+         TuneError(held, w, k, p.lambda));
   fflush(stdout);
+  reportContext = {&data, &held, k, p.lambda};
   RunAdam(data, &w, k, p, Report);
   Score tuned[W_COUNT];
   ScoresFromWeights(w, tuned);
   // The error of the weights as they are written, rounded.
   TuneWeights rounded;
   WeightsFromScores(tuned, &rounded);
-  printf("error after %.6f\n", TuneError(data, rounded, k, p.lambda));
+  printf("error after %.6f held-out %.6f\n", TuneError(data, rounded, k, p.lambda),
+         TuneError(held, rounded, k, p.lambda));
   FILE* out = outFile ? fopen(outFile, "w") : stdout;
   if (!out) {
     fprintf(stderr, "Can't open file: %s\n", outFile);

@@ -71,8 +71,9 @@ double FitK(const TuneData& data, const TuneWeights& w, double lambda) {
 }
 
 void RunAdam(const TuneData& data, TuneWeights* w, double k, const TuneParams& p,
-             void (*report)(int epoch, double error)) {
+             void (*report)(int epoch, const TuneWeights& w)) {
   const int n = W_COUNT;
+  const TuneWeights start = *w;
   std::vector<double> gmg(n), geg(n), m1mg(n, 0.0), m1eg(n, 0.0), m2mg(n, 0.0), m2eg(n, 0.0);
   const double beta1 = 0.9, beta2 = 0.999, eps = 1e-8;
   const double slope = std::log(10.0) * k / 400.0;
@@ -94,7 +95,8 @@ void RunAdam(const TuneData& data, TuneWeights* w, double k, const TuneParams& p
     }
     const double c1 = 1.0 - std::pow(beta1, epoch), c2 = 1.0 - std::pow(beta2, epoch);
     for (int i = 0; i < n; i++) {
-      const double g[2] = {gmg[i] / count, geg[i] / count};
+      const double g[2] = {gmg[i] / count + 2.0 * p.reg * (w->mg[i] - start.mg[i]),
+                           geg[i] / count + 2.0 * p.reg * (w->eg[i] - start.eg[i])};
       double* m1[2] = {&m1mg[i], &m1eg[i]};
       double* m2[2] = {&m2mg[i], &m2eg[i]};
       double* x[2] = {&w->mg[i], &w->eg[i]};
@@ -104,6 +106,6 @@ void RunAdam(const TuneData& data, TuneWeights* w, double k, const TuneParams& p
         *x[h] -= p.rate * (*m1[h] / c1) / (std::sqrt(*m2[h] / c2) + eps);
       }
     }
-    if (report && epoch % 50 == 0) report(epoch, TuneError(data, *w, k, p.lambda));
+    if (report && epoch % 50 == 0) report(epoch, *w);
   }
 }

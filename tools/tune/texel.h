@@ -18,6 +18,7 @@ struct TuneParams {
   double lambda;  // share of the game result in the target; the rest is the search score
   int epochs;
   double rate;    // Adam's step size in centipawns
+  double reg;     // pull of each weight toward its starting value (L2, per centipawn squared)
 };
 
 // The white-view evaluation of a sample for weights w.
@@ -26,7 +27,9 @@ double SampleEval(const TuneData& data, const TuneSample& s, const TuneWeights& 
 double TuneError(const TuneData& data, const TuneWeights& w, double k, double lambda);
 // The K that minimises the error for the weights as they are.
 double FitK(const TuneData& data, const TuneWeights& w, double lambda);
-// Adam over the whole set; report, when given, is called every 50 epochs
-// with the epoch and the error.
+// Adam over the whole set, on the error plus p.reg times the squared
+// distance of the weights from where they started: weights that few
+// positions see stay near their start instead of fitting those few. report,
+// when given, is called every 50 epochs with the epoch and the weights.
 void RunAdam(const TuneData& data, TuneWeights* w, double k, const TuneParams& p,
-             void (*report)(int epoch, double error));
+             void (*report)(int epoch, const TuneWeights& w));
