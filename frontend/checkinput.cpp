@@ -4,6 +4,7 @@
 #include "frontend/command.h"
 #include "frontend/commands.h"
 #include "frontend/display.h"
+#include "frontend/history.h"
 #include "shell/match.h"
 #include "frontend/state.h"
 #include "shell/words.h"
@@ -74,12 +75,12 @@ void DeferPing(const char* line) {
 // The analysed position follows the board: a change restarts the analysis.
 void Restart() { searchControl.stop = STOP_RESTART; }
 void AnalyzeUndo(const char*) {
-  UnmakeMove(gamePosition);
+  TakeBackGameMove(gamePosition);
   Restart();
 }
 void AnalyzeRemove(const char*) {
-  UnmakeMove(gamePosition);
-  UnmakeMove(gamePosition);
+  TakeBackGameMove(gamePosition);
+  TakeBackGameMove(gamePosition);
   Restart();
 }
 void AnalyzeSetboard(const char* line) {

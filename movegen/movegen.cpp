@@ -252,3 +252,14 @@ void GenerateCaptures(const Position* pos, int list) {
   if (pos->side == WHITE) GenerateCapturesOf<WHITE>(pos, list);
   else GenerateCapturesOf<BLACK>(pos, list);
 }
+
+bool HasLegalMove(Position* pos, int list) {
+  GenerateAll(pos, list);
+  const MoveList& l = moveLists[list];
+  for (int i = 0; i < l.moveCount; i++) {
+    if (!MakeMove(pos, l.entries[i].move)) continue;
+    UnmakeMove(pos);
+    return true;
+  }
+  return false;
+}

@@ -5,3 +5,5 @@ struct Position;
 
 void GenerateAll(const Position* pos, int list);
 void GenerateCaptures(const Position* pos, int list);
+// True when the side to move has a legal move; uses move list `list`.
+bool HasLegalMove(Position* pos, int list);

@@ -5,7 +5,7 @@
 #include "eval/modern/score.h"
 
 // The key of the pawn structure alone.
-inline uint64_t ModernPawnKey(const Position* pos) { return pos->hash >> 32; }
+inline uint64_t ModernPawnKey(const Position* pos) { return pos->pawnhash; }
 
 // What the pawns alone decide, for both colours.
 struct ModernPawnEntry {
