@@ -54,6 +54,11 @@ void PiecesOf(EvalInfo& ei, TermSum& sum) {
     if (outposts & BB_SINGLE[sq]) AddTerm<TRACE, C>(sum, W_OUTPOST_KNIGHT);
     NoteAttacks<TRACE, C>(ei, KNIGHTS, a, UNITS_KNIGHT);
   }
+  const Bitboard ownPawns = bb[WP | C];
+  // Minor pieces sheltered by a pawn just in front of them.
+  const Bitboard behindPawns = C == WHITE ? ShiftSouth(ownPawns) : ShiftNorth(ownPawns);
+  AddTerm<TRACE, C>(sum, W_MINOR_BEHIND_PAWN, PopCount((bb[WN | C] | bb[WB | C]) & behindPawns));
+
   b = bb[WB | C];
   AddTerm<TRACE, C>(sum, W_MATERIAL + 2, pos->count[WB | C]);
   if (pos->count[WB | C] >= 2) AddTerm<TRACE, C>(sum, W_BISHOP_PAIR);
@@ -63,6 +68,8 @@ void PiecesOf(EvalInfo& ei, TermSum& sum) {
     AddPsqt<TRACE, C>(sum, BISHOP, sq);
     AddTerm<TRACE, C>(sum, W_MOB_BISHOP + PopCount(a & area));
     if (outposts & BB_SINGLE[sq]) AddTerm<TRACE, C>(sum, W_OUTPOST_BISHOP);
+    const Bitboard sameColour = BB_SINGLE[sq] & DARK_SQUARES ? DARK_SQUARES : ~DARK_SQUARES;
+    AddTerm<TRACE, C>(sum, W_BISHOP_PAWNS, PopCount(ownPawns & sameColour));
     NoteAttacks<TRACE, C>(ei, BISHOPS, a, UNITS_BISHOP);
   }
   b = bb[WR | C];
@@ -192,10 +199,9 @@ int EndgameScale(const Position* pos, int eg) {
   const int32_t* n = pos->count;
   if (n[WP | strong] == 0 && NonPawnMaterial(pos, strong) - NonPawnMaterial(pos, weak) <= VALUE[WB])
     return SCALE_FULL / 4;
-  constexpr Bitboard DARK = 0x55AA55AA55AA55AAULL;
   if (n[WB] == 1 && n[BB] == 1 && n[WN] + n[BN] + n[WR] + n[BR] + n[WQ] + n[BQ] == 0) {
-    const bool whiteDark = (pos->bitboards[WB] & DARK) != 0;
-    const bool blackDark = (pos->bitboards[BB] & DARK) != 0;
+    const bool whiteDark = (pos->bitboards[WB] & DARK_SQUARES) != 0;
+    const bool blackDark = (pos->bitboards[BB] & DARK_SQUARES) != 0;
     if (whiteDark != blackDark) return SCALE_FULL / 2;
   }
   return SCALE_FULL;

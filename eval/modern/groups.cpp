@@ -35,6 +35,8 @@ const WeightGroup WEIGHT_GROUPS[] = {
   {"rook semi-open file", W_ROOK_SEMI_OPEN, 1, 1},
   {"outpost knight", W_OUTPOST_KNIGHT, 1, 1},
   {"outpost bishop", W_OUTPOST_BISHOP, 1, 1},
+  {"bishop pawns", W_BISHOP_PAWNS, 1, 1},
+  {"minor behind pawn", W_MINOR_BEHIND_PAWN, 1, 1},
   {"tempo", W_TEMPO, 1, 1},
 };
 const int WEIGHT_GROUP_COUNT = sizeof WEIGHT_GROUPS / sizeof WEIGHT_GROUPS[0];

@@ -25,6 +25,7 @@ inline int HalfSquare(int sq) {
   return Row(sq) * 4 + (f < 4 ? f : 7 - f);
 }
 
+constexpr Bitboard DARK_SQUARES = 0x55AA55AA55AA55AAULL;  // a1's colour
 constexpr Bitboard FILE_A_BB = 0x8080808080808080ULL;
 inline Bitboard FileBB(int f) { return FILE_A_BB >> f; }
 

@@ -133,6 +133,10 @@ const Score MODERN_WEIGHTS[] = {
   S(  20,   10),
   // outpost bishop
   S(  10,    5),
+  // bishop pawns
+  S(  -3,   -6),
+  // minor behind pawn
+  S(  10,    0),
   // tempo
   S(  15,    5),
 };

@@ -121,6 +121,10 @@ TEST_F(ModernEvalTest, KeyTermCounts) {
     {"6k1/8/8/8/8/8/5PPP/6K1 w - - 0 1", W_SHELTER + 1, 3},
     {"6k1/8/8/8/8/8/5PPP/6K1 w - - 0 1", W_SHELTER + 0, -3},
     {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", W_PSQT + 3 * 32 + 7 * 4 + 0, 1},
+    // The dark-squared bishop c1 with pawns on d2 and b2 (dark) and c2 (light).
+    {"4k3/8/8/8/8/8/1PPP4/2B1K3 w - - 0 1", W_BISHOP_PAWNS, 2},
+    {"4k3/8/8/8/8/8/1PPP4/2B1K3 w - - 0 1", W_MINOR_BEHIND_PAWN, 1},
+    {"4k3/1n6/1p6/8/8/8/8/4K3 w - - 0 1", W_MINOR_BEHIND_PAWN, -1},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(SetFen(pos, c.fen), 1) << c.fen;

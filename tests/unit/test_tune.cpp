@@ -111,6 +111,25 @@ TEST(WeightSource, PrintsTheCommittedFile) {
   std::remove(path.c_str());
 }
 
+// Weights files read back: the committed one gives the weights compiled in;
+// the starting values are complete; a file short of one value is refused.
+TEST(WeightSource, ReadsWeightFiles) {
+  Score w[W_COUNT];
+  ASSERT_TRUE(ReadWeightsSource((DATA + "/../../eval/modern/weights.cpp").c_str(), w));
+  for (int i = 0; i < W_COUNT; i++) EXPECT_EQ(w[i], MODERN_WEIGHTS[i]) << i;
+  EXPECT_TRUE(ReadWeightsSource((DATA + "/../../tools/tune/start_weights.txt").c_str(), w));
+  const std::string path = testing::TempDir() + "weights_short.cpp";
+  std::string text = ReadFile(DATA + "/../../eval/modern/weights.cpp");
+  text.erase(text.rfind("S("), 12);
+  {
+    std::ofstream f(path);
+    f << text;
+  }
+  EXPECT_FALSE(ReadWeightsSource(path.c_str(), w));
+  std::remove(path.c_str());
+  EXPECT_FALSE(ReadWeightsSource("/nonexistent/weights.cpp", w));
+}
+
 // Positions from three games (won, lost, drawn): labelled with their game's
 // result, quiet, not in check, past the skipped plies.
 TEST(Extract, QuietPositionsWithResults) {

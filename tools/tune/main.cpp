@@ -2,7 +2,7 @@
 // fit of the modern evaluation's weights to them.
 //
 //   sorlet_tune extract [-skip N] [-gain CP] OUT GAMES.pgn...
-//   sorlet_tune tune [-epochs N] [-rate R] [-lambda L] [-reg R] [-o WEIGHTS.cpp] DATA
+//   sorlet_tune tune [-epochs N] [-rate R] [-lambda L] [-reg R] [-from WEIGHTS.cpp] [-o WEIGHTS.cpp] DATA
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,10 +18,11 @@
 
 namespace {
 
+// The tune command starts from the weights compiled in, or from -from's file.
 int Usage() {
   fprintf(stderr,
           "usage: sorlet_tune extract [-skip N] [-gain CP] OUT GAMES.pgn...\n"
-          "       sorlet_tune tune [-epochs N] [-rate R] [-lambda L] [-reg R] [-o WEIGHTS.cpp] DATA\n");
+          "       sorlet_tune tune [-epochs N] [-rate R] [-lambda L] [-reg R] [-from WEIGHTS.cpp] [-o WEIGHTS.cpp] DATA\n");
   return 2;
 }
 
@@ -92,6 +93,7 @@ void HoldOut(TuneData* data, TuneData* held) {
 int Tune(int argc, char** argv) {
   TuneParams p = {1.0, 2000, 1.0, 0.0};
   const char* outFile = nullptr;
+  const char* fromFile = nullptr;
   int i = 2;
   for (; i < argc && argv[i][0] == '-'; i++) {
     const char* v = OptionValue(argc, argv, &i);
@@ -102,6 +104,7 @@ int Tune(int argc, char** argv) {
     else if (!strcmp(name, "-lambda")) p.lambda = atof(v);
     else if (!strcmp(name, "-reg")) p.reg = atof(v);
     else if (!strcmp(name, "-o")) outFile = v;
+    else if (!strcmp(name, "-from")) fromFile = v;
     else return Usage();
   }
   if (argc - i != 1) return Usage();
@@ -116,8 +119,14 @@ int Tune(int argc, char** argv) {
   if (data.samples.empty()) return 1;
   TuneData held;
   HoldOut(&data, &held);
+  Score start[W_COUNT];
+  for (int n = 0; n < W_COUNT; n++) start[n] = MODERN_WEIGHTS[n];
+  if (fromFile && !ReadWeightsSource(fromFile, start)) {
+    fprintf(stderr, "No weights to start from in %s\n", fromFile);
+    return 1;
+  }
   TuneWeights w;
-  WeightsFromScores(MODERN_WEIGHTS, &w);
+  WeightsFromScores(start, &w);
   const double k = FitK(data, w, p.lambda);
   printf("K %.4f error before %.6f held-out %.6f\n", k, TuneError(data, w, k, p.lambda),
          TuneError(held, w, k, p.lambda));

@@ -1,5 +1,9 @@
 #include "tools/tune/weightsource.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "eval/modern/weights.h"
 
 void PrintWeightsSource(FILE* out, const Score* w) {
@@ -19,4 +23,21 @@ void PrintWeightsSource(FILE* out, const Score* w) {
     }
   }
   fprintf(out, "};\n");
+}
+
+bool ReadWeightsSource(const char* fileName, Score* w) {
+  FILE* f = fopen(fileName, "r");
+  if (!f) return false;
+  std::string text;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+  fclose(f);
+  int count = 0;
+  for (size_t at = text.find("S("); at != std::string::npos; at = text.find("S(", at + 2)) {
+    int mg, eg;
+    if (sscanf(text.c_str() + at, "S(%d ,%d )", &mg, &eg) != 2) return false;
+    if (count == W_COUNT) return false;
+    w[count++] = S(mg, eg);
+  }
+  return count == W_COUNT;
 }
