@@ -7,6 +7,14 @@
 
 namespace {
 
+// The term functions melt into the two entry points below, so that each is
+// compiled for its instruction set as a whole.
+#define TERMS_INLINE __attribute__((always_inline)) inline
+
+// The builtin is the processor's instruction inside the entry point compiled
+// for it, and a library call elsewhere.
+TERMS_INLINE int Count(Bitboard b) { return __builtin_popcountll(b); }
+
 // Attack sets by kind index (Kind >> 1: pawn 1 ... king 6), 0 = every piece.
 enum { ALL = 0, PAWNS = PAWN >> 1, KNIGHTS = KNIGHT >> 1, BISHOPS = BISHOP >> 1,
        ROOKS = ROOK >> 1, QUEENS = QUEEN >> 1, KINGS = KING >> 1 };
@@ -22,7 +30,7 @@ struct EvalInfo {
 };
 
 template <bool TRACE, int C>
-inline void NoteAttacks(EvalInfo& ei, int kindIndex, Bitboard attacks, int units) {
+TERMS_INLINE void NoteAttacks(EvalInfo& ei, int kindIndex, Bitboard attacks, int units) {
   ei.attackedBy[C][kindIndex] |= attacks;
   ei.attackedBy[C][ALL] |= attacks;
   if (attacks & ei.kingZone[1 - C]) {
@@ -34,7 +42,7 @@ inline void NoteAttacks(EvalInfo& ei, int kindIndex, Bitboard attacks, int units
 // Material, placement, mobility and the piece-specific terms of C's pieces;
 // fills C's attack sets.
 template <bool TRACE, int C>
-void PiecesOf(EvalInfo& ei, TermSum& sum) {
+TERMS_INLINE void PiecesOf(EvalInfo& ei, TermSum& sum) {
   constexpr int THEM = 1 - C;
   const Position* pos = ei.pos;
   const Bitboard* bb = pos->bitboards;
@@ -50,14 +58,14 @@ void PiecesOf(EvalInfo& ei, TermSum& sum) {
     const int sq = PopSquare(b);
     const Bitboard a = BB_KNIGHT_ATTACKS[sq];
     AddPsqt<TRACE, C>(sum, KNIGHT, sq);
-    AddTerm<TRACE, C>(sum, W_MOB_KNIGHT + PopCount(a & area));
-    if (outposts & BB_SINGLE[sq]) AddTerm<TRACE, C>(sum, W_OUTPOST_KNIGHT);
+    AddTerm<TRACE, C>(sum, W_MOB_KNIGHT + Count(a & area));
+    AddTerm<TRACE, C>(sum, W_OUTPOST_KNIGHT, (outposts & BB_SINGLE[sq]) != 0);
     NoteAttacks<TRACE, C>(ei, KNIGHTS, a, UNITS_KNIGHT);
   }
   const Bitboard ownPawns = bb[WP | C];
   // Minor pieces sheltered by a pawn just in front of them.
   const Bitboard behindPawns = C == WHITE ? ShiftSouth(ownPawns) : ShiftNorth(ownPawns);
-  AddTerm<TRACE, C>(sum, W_MINOR_BEHIND_PAWN, PopCount((bb[WN | C] | bb[WB | C]) & behindPawns));
+  AddTerm<TRACE, C>(sum, W_MINOR_BEHIND_PAWN, Count((bb[WN | C] | bb[WB | C]) & behindPawns));
 
   b = bb[WB | C];
   AddTerm<TRACE, C>(sum, W_MATERIAL + 2, pos->count[WB | C]);
@@ -66,10 +74,10 @@ void PiecesOf(EvalInfo& ei, TermSum& sum) {
     const int sq = PopSquare(b);
     const Bitboard a = BishopAttacks(sq, occ);
     AddPsqt<TRACE, C>(sum, BISHOP, sq);
-    AddTerm<TRACE, C>(sum, W_MOB_BISHOP + PopCount(a & area));
-    if (outposts & BB_SINGLE[sq]) AddTerm<TRACE, C>(sum, W_OUTPOST_BISHOP);
+    AddTerm<TRACE, C>(sum, W_MOB_BISHOP + Count(a & area));
+    AddTerm<TRACE, C>(sum, W_OUTPOST_BISHOP, (outposts & BB_SINGLE[sq]) != 0);
     const Bitboard sameColour = BB_SINGLE[sq] & DARK_SQUARES ? DARK_SQUARES : ~DARK_SQUARES;
-    AddTerm<TRACE, C>(sum, W_BISHOP_PAWNS, PopCount(ownPawns & sameColour));
+    AddTerm<TRACE, C>(sum, W_BISHOP_PAWNS, Count(ownPawns & sameColour));
     NoteAttacks<TRACE, C>(ei, BISHOPS, a, UNITS_BISHOP);
   }
   b = bb[WR | C];
@@ -78,10 +86,12 @@ void PiecesOf(EvalInfo& ei, TermSum& sum) {
     const int sq = PopSquare(b);
     const Bitboard a = RookAttacks(sq, occ);
     AddPsqt<TRACE, C>(sum, ROOK, sq);
-    AddTerm<TRACE, C>(sum, W_MOB_ROOK + PopCount(a & area));
+    AddTerm<TRACE, C>(sum, W_MOB_ROOK + Count(a & area));
+    // Counted without a branch: which of the two a file is, is no pattern.
     const int f = Col(sq);
-    if ((ei.pawns->openFiles[C] >> f) & 1)
-      AddTerm<TRACE, C>(sum, (ei.pawns->openFiles[THEM] >> f) & 1 ? W_ROOK_OPEN : W_ROOK_SEMI_OPEN);
+    const int ownOpen = (ei.pawns->openFiles[C] >> f) & 1, theirOpen = (ei.pawns->openFiles[THEM] >> f) & 1;
+    AddTerm<TRACE, C>(sum, W_ROOK_OPEN, ownOpen & theirOpen);
+    AddTerm<TRACE, C>(sum, W_ROOK_SEMI_OPEN, ownOpen & (theirOpen ^ 1));
     NoteAttacks<TRACE, C>(ei, ROOKS, a, UNITS_ROOK);
   }
   b = bb[WQ | C];
@@ -90,7 +100,7 @@ void PiecesOf(EvalInfo& ei, TermSum& sum) {
     const int sq = PopSquare(b);
     const Bitboard a = QueenAttacks(sq, occ);
     AddPsqt<TRACE, C>(sum, QUEEN, sq);
-    AddTerm<TRACE, C>(sum, W_MOB_QUEEN + PopCount(a & area));
+    AddTerm<TRACE, C>(sum, W_MOB_QUEEN + Count(a & area));
     NoteAttacks<TRACE, C>(ei, QUEENS, a, UNITS_QUEEN);
   }
   const int k = pos->king[C];
@@ -102,7 +112,7 @@ void PiecesOf(EvalInfo& ei, TermSum& sum) {
 // C's king: the enemy's attack on its zone, safe checks, and the pawn cover
 // of its file and the two beside it.
 template <bool TRACE, int C>
-void KingOf(const EvalInfo& ei, TermSum& sum) {
+TERMS_INLINE void KingOf(const EvalInfo& ei, TermSum& sum) {
   constexpr int THEM = 1 - C;
   const Position* pos = ei.pos;
   const Bitboard* bb = pos->bitboards;
@@ -114,10 +124,10 @@ void KingOf(const EvalInfo& ei, TermSum& sum) {
   }
   const Bitboard safe = ~ei.attackedBy[C][ALL] & ~bb[14 + THEM];
   const Bitboard diagonal = BishopAttacks(k, ei.occupied), straight = RookAttacks(k, ei.occupied);
-  AddTerm<TRACE, C>(sum, W_SAFE_CHECK + 0, PopCount(BB_KNIGHT_ATTACKS[k] & ei.attackedBy[THEM][KNIGHTS] & safe));
-  AddTerm<TRACE, C>(sum, W_SAFE_CHECK + 1, PopCount(diagonal & ei.attackedBy[THEM][BISHOPS] & safe));
-  AddTerm<TRACE, C>(sum, W_SAFE_CHECK + 2, PopCount(straight & ei.attackedBy[THEM][ROOKS] & safe));
-  AddTerm<TRACE, C>(sum, W_SAFE_CHECK + 3, PopCount((diagonal | straight) & ei.attackedBy[THEM][QUEENS] & safe));
+  AddTerm<TRACE, C>(sum, W_SAFE_CHECK + 0, Count(BB_KNIGHT_ATTACKS[k] & ei.attackedBy[THEM][KNIGHTS] & safe));
+  AddTerm<TRACE, C>(sum, W_SAFE_CHECK + 1, Count(diagonal & ei.attackedBy[THEM][BISHOPS] & safe));
+  AddTerm<TRACE, C>(sum, W_SAFE_CHECK + 2, Count(straight & ei.attackedBy[THEM][ROOKS] & safe));
+  AddTerm<TRACE, C>(sum, W_SAFE_CHECK + 3, Count((diagonal | straight) & ei.attackedBy[THEM][QUEENS] & safe));
 
   // Pawns on the king's rank or ahead of it; the nearest one on each file counts.
   const int kr = Row(k);
@@ -131,33 +141,38 @@ void KingOf(const EvalInfo& ei, TermSum& sum) {
     AddTerm<TRACE, C>(sum, W_SHELTER + ownRank);
     AddTerm<TRACE, C>(sum, W_STORM + enemyRank);
   }
-  if ((ei.pawns->openFiles[C] >> Col(k)) & 1) AddTerm<TRACE, C>(sum, W_KING_OPEN_FILE);
+  AddTerm<TRACE, C>(sum, W_KING_OPEN_FILE, (ei.pawns->openFiles[C] >> Col(k)) & 1);
 }
 
 // Enemy pieces C attacks: by pawns, by minors and rooks by victim, and
 // those left undefended.
 template <bool TRACE, int C>
-void ThreatsOf(const EvalInfo& ei, TermSum& sum) {
+TERMS_INLINE void ThreatsOf(const EvalInfo& ei, TermSum& sum) {
   constexpr int THEM = 1 - C;
   const Bitboard* bb = ei.pos->bitboards;
   const Bitboard pieces = bb[14 + THEM] & ~bb[WP | THEM] & ~bb[WK | THEM];
   const Bitboard undefended = ~ei.attackedBy[THEM][ALL];
-  AddTerm<TRACE, C>(sum, W_THREAT_BY_PAWN, PopCount(ei.attackedBy[C][PAWNS] & pieces));
-  const Bitboard minors = ei.attackedBy[C][KNIGHTS] | ei.attackedBy[C][BISHOPS];
-  const Bitboard rooks = ei.attackedBy[C][ROOKS];
-  for (int v = 0; v < 5; v++) {
-    Bitboard victims = bb[(PAWN + 2 * v) | THEM];
-    if (v == 0) victims &= undefended;
-    AddTerm<TRACE, C>(sum, W_THREAT_BY_MINOR + v, PopCount(victims & minors));
-    AddTerm<TRACE, C>(sum, W_THREAT_BY_ROOK + v, PopCount(victims & rooks));
+  AddTerm<TRACE, C>(sum, W_THREAT_BY_PAWN, Count(ei.attackedBy[C][PAWNS] & pieces));
+  // Victims are few: walk them rather than count each kind.
+  const Bitboard targets = pieces | (bb[WP | THEM] & undefended);
+  const uint8_t* board = ei.pos->board;
+  Bitboard b = targets & (ei.attackedBy[C][KNIGHTS] | ei.attackedBy[C][BISHOPS]);
+  while (b) {
+    const int sq = PopSquare(b);
+    AddTerm<TRACE, C>(sum, W_THREAT_BY_MINOR + (Kind(board[sq]) >> 1) - 1);
   }
-  AddTerm<TRACE, C>(sum, W_HANGING, PopCount(pieces & ei.attackedBy[C][ALL] & undefended));
+  b = targets & ei.attackedBy[C][ROOKS];
+  while (b) {
+    const int sq = PopSquare(b);
+    AddTerm<TRACE, C>(sum, W_THREAT_BY_ROOK + (Kind(board[sq]) >> 1) - 1);
+  }
+  AddTerm<TRACE, C>(sum, W_HANGING, Count(pieces & ei.attackedBy[C][ALL] & undefended));
 }
 
 // C's passed pawns beside the cached rank bonus: the kings' distances to the
 // stop square, a free stop square, and the race a lone king cannot win.
 template <bool TRACE, int C>
-void PassersOf(const EvalInfo& ei, TermSum& sum) {
+TERMS_INLINE void PassersOf(const EvalInfo& ei, TermSum& sum) {
   constexpr int THEM = 1 - C;
   const Position* pos = ei.pos;
   const bool bareEnemy = pos->count[WN | THEM] + pos->count[WB | THEM] + pos->count[WR | THEM] +
@@ -221,7 +236,7 @@ int Blend(int mg, int eg, int phase, int scale) {
 
 // The white-view score; with TRACE the trace is filled and no cache is used.
 template <bool TRACE>
-int EvaluateWhite(const Position* pos, ModernEvalCache* cache, ModernTrace* trace) {
+TERMS_INLINE int EvaluateWhite(const Position* pos, ModernEvalCache* cache, ModernTrace* trace) {
   if (TRACE) {
     for (int i = 0; i < W_COUNT; i++) trace->coef[i] = 0;
     trace->phase = GamePhase(pos);
@@ -284,10 +299,24 @@ int EvaluateWhite(const Position* pos, ModernEvalCache* cache, ModernTrace* trac
   return Blend(mg, eg, GamePhase(pos), scale);
 }
 
+__attribute__((target("popcnt"))) int EvaluateWhiteCounting(const Position* pos, ModernEvalCache* cache) {
+  return EvaluateWhite<false>(pos, cache, nullptr);
+}
+
+int EvaluateWhitePortable(const Position* pos, ModernEvalCache* cache) {
+  return EvaluateWhite<false>(pos, cache, nullptr);
+}
+
+// Set before main runs; nothing writes it after.
+const bool HAS_POPCNT = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("popcnt") != 0;
+}();
+
 }  // namespace
 
 int EvaluateModern(const Position* pos, ModernEvalCache* cache) {
-  const int white = EvaluateWhite<false>(pos, cache, nullptr);
+  const int white = HAS_POPCNT ? EvaluateWhiteCounting(pos, cache) : EvaluateWhitePortable(pos, cache);
   return pos->side == WHITE ? white : -white;
 }
 

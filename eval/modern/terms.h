@@ -13,7 +13,7 @@ struct TermSum {
 };
 
 template <bool TRACE, int C>
-inline void AddTerm(TermSum& t, int index, int n = 1) {
+__attribute__((always_inline)) inline void AddTerm(TermSum& t, int index, int n = 1) {
   const int signedN = C == WHITE ? n : -n;
   t.score += signedN * MODERN_WEIGHTS[index];
   if (TRACE) t.trace->coef[index] = (int16_t)(t.trace->coef[index] + signedN);
@@ -55,6 +55,6 @@ template <int C> inline Bitboard FillForward(Bitboard b) {
 }
 
 template <bool TRACE, int C>
-inline void AddPsqt(TermSum& sum, int kind, int sq) {
+__attribute__((always_inline)) inline void AddPsqt(TermSum& sum, int kind, int sq) {
   AddTerm<TRACE, C>(sum, W_PSQT + ((kind >> 1) - 1) * 32 + HalfSquare(RelativeSquare<C>(sq)));
 }

@@ -70,11 +70,20 @@ struct ReportContext {
 };
 ReportContext reportContext;
 
+// "error E held-out H", the held-out part left out when there is none.
+void PrintErrors(const char* what, const TuneData& train, const TuneData& held, const TuneWeights& w,
+                 double k, double lambda) {
+  printf("%serror %.6f", what, TuneError(train, w, k, lambda));
+  if (!held.samples.empty()) printf(" held-out %.6f", TuneError(held, w, k, lambda));
+  printf("\n");
+  fflush(stdout);
+}
+
 void Report(int epoch, const TuneWeights& w) {
   const ReportContext& c = reportContext;
-  printf("epoch %d error %.6f held-out %.6f\n", epoch, TuneError(*c.train, w, c.k, c.lambda),
-         c.held->samples.empty() ? 0.0 : TuneError(*c.held, w, c.k, c.lambda));
-  fflush(stdout);
+  char what[32];
+  snprintf(what, sizeof what, "epoch %d ", epoch);
+  PrintErrors(what, *c.train, *c.held, w, c.k, c.lambda);
 }
 
 // Every tenth block of 64 lines (about a game) is held out of the fit, to
@@ -128,9 +137,8 @@ int Tune(int argc, char** argv) {
   TuneWeights w;
   WeightsFromScores(start, &w);
   const double k = FitK(data, w, p.lambda);
-  printf("K %.4f error before %.6f held-out %.6f\n", k, TuneError(data, w, k, p.lambda),
-         TuneError(held, w, k, p.lambda));
-  fflush(stdout);
+  printf("K %.4f\n", k);
+  PrintErrors("before: ", data, held, w, k, p.lambda);
   reportContext = {&data, &held, k, p.lambda};
   RunAdam(data, &w, k, p, Report);
   Score tuned[W_COUNT];
@@ -138,8 +146,7 @@ int Tune(int argc, char** argv) {
   // The error of the weights as they are written, rounded.
   TuneWeights rounded;
   WeightsFromScores(tuned, &rounded);
-  printf("error after %.6f held-out %.6f\n", TuneError(data, rounded, k, p.lambda),
-         TuneError(held, rounded, k, p.lambda));
+  PrintErrors("after: ", data, held, rounded, k, p.lambda);
   FILE* out = outFile ? fopen(outFile, "w") : stdout;
   if (!out) {
     fprintf(stderr, "Can't open file: %s\n", outFile);
