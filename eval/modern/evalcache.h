@@ -19,7 +19,9 @@ struct ModernPawnEntry {
 };
 
 const int MODERN_PAWN_ENTRIES = 1 << 13;  // a power of two
+static_assert(sizeof(ModernPawnEntry) == 64, "a pawn entry is one cache line");
 
+// Half a megabyte: allocate it (new, or static storage), never on the stack.
 struct ModernEvalCache {
   ModernPawnEntry pawns[MODERN_PAWN_ENTRIES];
 };
