@@ -80,14 +80,14 @@ TEST_F(TuneFixture, SamplesEvaluateAsTheEngine) {
 }
 
 TEST_F(TuneFixture, FitLowersTheError) {
-  const double k = FitK(data, w, 1.0);
+  const double k = FitK(data, w);
   EXPECT_GT(k, 0.1);
   EXPECT_LT(k, 3.9);
   const double before = TuneError(data, w, k, 1.0);
   // K is the minimum: either side is worse.
   EXPECT_LT(before, TuneError(data, w, k * 1.2, 1.0));
   EXPECT_LT(before, TuneError(data, w, k / 1.2, 1.0));
-  TuneParams p = {1.0, 100, 1.0, 0.0};
+  TuneParams p = {1.0, 100, 1.0, 0.0, {}};
   RunAdam(data, &w, k, p, nullptr);
   const double after = TuneError(data, w, k, 1.0);
   EXPECT_LT(after, before * 0.97);
@@ -98,6 +98,24 @@ TEST_F(TuneFixture, FitLowersTheError) {
   const double blendedBefore = TuneError(data, start, k, 0.5);
   RunAdam(data, &start, k, p, nullptr);
   EXPECT_LT(TuneError(data, start, k, 0.5), blendedBefore);
+}
+
+// Fixed weights stay as they start; the others move.
+TEST_F(TuneFixture, FixedWeightsStay) {
+  const double k = FitK(data, w);
+  TuneParams p = {1.0, 20, 1.0, 0.0, std::vector<bool>(W_COUNT, true)};
+  for (int i = W_MOB_KNIGHT; i < W_DOUBLED; i++) p.fixed[i] = false;
+  const TuneWeights start = w;
+  RunAdam(data, &w, k, p, nullptr);
+  int moved = 0;
+  for (int i = 0; i < W_COUNT; i++) {
+    const bool changed = w.mg[i] != start.mg[i] || w.eg[i] != start.eg[i];
+    if (p.fixed[i]) {
+      EXPECT_FALSE(changed) << i;
+    }
+    moved += changed;
+  }
+  EXPECT_GT(moved, 20);
 }
 
 // The committed weights file is what the tuner prints for its weights.

@@ -2,7 +2,8 @@
 // fit of the modern evaluation's weights to them.
 //
 //   sorlet_tune extract [-skip N] [-gain CP] OUT GAMES.pgn...
-//   sorlet_tune tune [-epochs N] [-rate R] [-lambda L] [-reg R] [-from WEIGHTS.cpp] [-o WEIGHTS.cpp] DATA
+//   sorlet_tune tune [-epochs N] [-rate R] [-lambda L] [-reg R] [-only GROUP]... [-from WEIGHTS.cpp]
+//                    [-o WEIGHTS.cpp] DATA
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +23,8 @@ namespace {
 int Usage() {
   fprintf(stderr,
           "usage: sorlet_tune extract [-skip N] [-gain CP] OUT GAMES.pgn...\n"
-          "       sorlet_tune tune [-epochs N] [-rate R] [-lambda L] [-reg R] [-from WEIGHTS.cpp] [-o WEIGHTS.cpp] DATA\n");
+          "       sorlet_tune tune [-epochs N] [-rate R] [-lambda L] [-reg R] [-only GROUP]...\n"
+          "                        [-from WEIGHTS.cpp] [-o WEIGHTS.cpp] DATA\n");
   return 2;
 }
 
@@ -70,11 +72,16 @@ struct ReportContext {
 };
 ReportContext reportContext;
 
-// "error E held-out H", the held-out part left out when there is none.
+// "error E held-out H", the held-out part left out when there is none; with
+// a blended target, the held-out error against the results alone beside it,
+// the measure that counts.
 void PrintErrors(const char* what, const TuneData& train, const TuneData& held, const TuneWeights& w,
                  double k, double lambda) {
   printf("%serror %.6f", what, TuneError(train, w, k, lambda));
-  if (!held.samples.empty()) printf(" held-out %.6f", TuneError(held, w, k, lambda));
+  if (!held.samples.empty()) {
+    printf(" held-out %.6f", TuneError(held, w, k, lambda));
+    if (lambda != 1.0) printf(" held-out results %.6f", TuneError(held, w, k, 1.0));
+  }
   printf("\n");
   fflush(stdout);
 }
@@ -86,21 +93,22 @@ void Report(int epoch, const TuneWeights& w) {
   PrintErrors(what, *c.train, *c.held, w, c.k, c.lambda);
 }
 
-// Every tenth block of 64 lines (about a game) is held out of the fit, to
-// measure it on positions it has not seen.
+// Every tenth block of 1024 lines (some fifteen games) is held out of the
+// fit, to measure it on positions it has not seen. Blocks that large keep
+// most pairs of games from one opening on the same side of the cut.
 void HoldOut(TuneData* data, TuneData* held) {
   held->terms = data->terms;
   held->skipped = 0;
   std::vector<TuneSample> kept;
   for (size_t i = 0; i < data->samples.size(); i++) {
-    if ((i / 64) % 10 == 9) held->samples.push_back(data->samples[i]);
+    if ((i / 1024) % 10 == 9) held->samples.push_back(data->samples[i]);
     else kept.push_back(data->samples[i]);
   }
   data->samples.swap(kept);
 }
 
 int Tune(int argc, char** argv) {
-  TuneParams p = {1.0, 2000, 1.0, 0.0};
+  TuneParams p = {1.0, 2000, 1.0, 0.0, {}};
   const char* outFile = nullptr;
   const char* fromFile = nullptr;
   int i = 2;
@@ -114,6 +122,20 @@ int Tune(int argc, char** argv) {
     else if (!strcmp(name, "-reg")) p.reg = atof(v);
     else if (!strcmp(name, "-o")) outFile = v;
     else if (!strcmp(name, "-from")) fromFile = v;
+    else if (!strcmp(name, "-only")) {
+      // Fit only the groups whose names start with v; the option may repeat.
+      if (p.fixed.empty()) p.fixed.assign(W_COUNT, true);
+      bool found = false;
+      for (int g = 0; g < WEIGHT_GROUP_COUNT; g++) {
+        if (strncmp(WEIGHT_GROUPS[g].name, v, strlen(v))) continue;
+        found = true;
+        for (int n = 0; n < WEIGHT_GROUPS[g].size; n++) p.fixed[WEIGHT_GROUPS[g].first + n] = false;
+      }
+      if (!found) {
+        fprintf(stderr, "No weight group named %s\n", v);
+        return 2;
+      }
+    }
     else return Usage();
   }
   if (argc - i != 1) return Usage();
@@ -136,7 +158,7 @@ int Tune(int argc, char** argv) {
   }
   TuneWeights w;
   WeightsFromScores(start, &w);
-  const double k = FitK(data, w, p.lambda);
+  const double k = FitK(data, w);
   printf("K %.4f\n", k);
   PrintErrors("before: ", data, held, w, k, p.lambda);
   reportContext = {&data, &held, k, p.lambda};

@@ -46,7 +46,8 @@ double TuneError(const TuneData& data, const TuneWeights& w, double k, double la
   return sum / (double)data.samples.size();
 }
 
-double FitK(const TuneData& data, const TuneWeights& w, double lambda) {
+double FitK(const TuneData& data, const TuneWeights& w) {
+  const double lambda = 1.0;
   // Golden-section search; the error is unimodal in K.
   double lo = 0.05, hi = 4.0;
   const double g = (std::sqrt(5.0) - 1.0) / 2.0;
@@ -95,6 +96,7 @@ void RunAdam(const TuneData& data, TuneWeights* w, double k, const TuneParams& p
     }
     const double c1 = 1.0 - std::pow(beta1, epoch), c2 = 1.0 - std::pow(beta2, epoch);
     for (int i = 0; i < n; i++) {
+      if (!p.fixed.empty() && p.fixed[i]) continue;
       const double g[2] = {gmg[i] / count + 2.0 * p.reg * (w->mg[i] - start.mg[i]),
                            geg[i] / count + 2.0 * p.reg * (w->eg[i] - start.eg[i])};
       double* m1[2] = {&m1mg[i], &m1eg[i]};

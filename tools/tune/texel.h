@@ -19,14 +19,17 @@ struct TuneParams {
   int epochs;
   double rate;    // Adam's step size in centipawns
   double reg;     // pull of each weight toward its starting value (L2, per centipawn squared)
+  std::vector<bool> fixed;  // by weight: left as it starts (empty: every weight is fitted)
 };
 
 // The white-view evaluation of a sample for weights w.
 double SampleEval(const TuneData& data, const TuneSample& s, const TuneWeights& w);
 // The mean squared error over the samples.
 double TuneError(const TuneData& data, const TuneWeights& w, double k, double lambda);
-// The K that minimises the error for the weights as they are.
-double FitK(const TuneData& data, const TuneWeights& w, double lambda);
+// The K that minimises the error against the game results for the weights as
+// they are. (Against a blend with the search scores the error falls as K
+// falls: both sigmoids flatten toward one half.)
+double FitK(const TuneData& data, const TuneWeights& w);
 // Adam over the whole set, on the error plus p.reg times the squared
 // distance of the weights from where they started: weights that few
 // positions see stay near their start instead of fitting those few. report,
