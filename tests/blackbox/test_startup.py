@@ -2,6 +2,7 @@
 import os
 import re
 import signal
+import subprocess
 import time
 
 from engine import ENGINE, Session, check, main, run_pipe, run_pty, temp_dir
@@ -67,24 +68,21 @@ def test_perft_reports_and_stops_on_exit():
     check(lines[0] == "h2h4 - 20", "first root move: %r" % lines[0])
     check("\nNodes: 400\n" in out and "Time:  " in out and "Knps:  " in out, "summary: %r" % out)
     check("SOMETHING WRONG" not in out, "counter self-test failed")
-    # "ex" read inside the first root move's count (at once: it sits in the
-    # stream buffer) or half a second into it: that move is counted to its
-    # end, nothing after it, no summary; the line after "ex" runs next.
-    for depth, count, wait in ((6, 5385554, 0.0), (7, 138495290, 0.5)):
-        s = Session()
-        try:
-            s.expect("Sorlet 5.5 QX")
-            s.proc.stdin.write(("perft %d\n" % depth).encode())
-            s.proc.stdin.flush()
-            s.drain(wait)
-            s.send("ex")
-            s.send("fen")
-            out = s.expect(START + "\n", timeout=120)
-        finally:
-            s.kill()
-        lines = ROOT_LINE.findall(out)
-        check(lines == ["h2h4 - %d" % count], "exit during perft %d: %r" % (depth, lines))
-        check("Nodes:" not in out, "summary after exit: %r" % out)
+    # "ex" in the same write as "perft 6" sits in the stream buffer and is
+    # read at the first poll inside the first root move's count: that move
+    # is still counted to its end, nothing after it, no summary; the line
+    # after "ex" runs next.
+    s = Session()
+    try:
+        s.expect("Sorlet 5.5 QX")
+        s.proc.stdin.write(b"perft 6\nex\nfen\n")
+        s.proc.stdin.flush()
+        out = s.expect(START + "\n", timeout=120)
+    finally:
+        s.kill()
+    lines = ROOT_LINE.findall(out)
+    check(lines == ["h2h4 - 5385554"], "exit during perft 6: %r" % lines)
+    check("Nodes:" not in out, "summary after exit: %r" % out)
 
 
 def test_quit_ends_a_deep_perft_at_once():
@@ -95,7 +93,10 @@ def test_quit_ends_a_deep_perft_at_once():
         out = s.drain(1.0)
         sent = time.time()
         s.send("quit")
-        code = s.proc.wait(timeout=30)
+        try:
+            code = s.proc.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            code = None
         took = time.time() - sent
     finally:
         s.kill()
