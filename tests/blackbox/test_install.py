@@ -22,6 +22,8 @@ VERSION = re.search(r"project\(Sorlet VERSION (\S+)",
                     open(os.path.join(SOURCE, "CMakeLists.txt")).read()).group(1)
 FILES = ["bin/sorlet", "bin/sorlet_rt", "share/man/man6/sorlet.6",
          "share/doc/sorlet/README.md", "share/doc/sorlet/LICENSE",
+         "share/doc/sorlet/doc/protocols.md", "share/doc/sorlet/doc/testing.md",
+         "share/doc/sorlet/doc/speed.md", "share/doc/sorlet/doc/development.md",
          "share/doc/sorlet/examples/tactics.epd", "share/games/plugins/xboard/sorlet.eng"]
 
 
@@ -62,6 +64,11 @@ def test_install_puts_every_file_in_place_and_the_programs_run():
                 check(session.close() == 0, "%s did not exit with 0" % program)
             finally:
                 session.kill()
+        # The README's links to the notes in doc/ hold in the installed copy.
+        for f in [f for f in FILES if f.endswith(".md")]:
+            for link in re.findall(r"\]\(([^)#:]+)\)", open(os.path.join(prefix, f)).read()):
+                target = os.path.join(os.path.dirname(os.path.join(prefix, f)), link)
+                check(os.path.isfile(target), "%s links to a missing %s" % (f, link))
         # xboard's engine-list format: its header line, the command, the variants.
         eng = open(os.path.join(prefix, "share/games/plugins/xboard/sorlet.eng")).read()
         check(eng.splitlines() == ["plugin spec 0.0", "sorlet", "chess"], "engine list: %r" % eng)
