@@ -39,7 +39,8 @@ static void PollPerftInput() {
 }
 
 // POLLED: the console's count, which looks at its input every POLL_LEAVES
-// leaves; the test only runs at the next-to-last ply.
+// leaves; the leaves are added up at the next-to-last ply only, where the
+// cost is lost among the moves of the last.
 template <bool POLLED>
 static uint64_t CountLeaves(Position* pos, int depth) {
   if (depth == 0) return 1;
