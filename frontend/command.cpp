@@ -164,11 +164,22 @@ static const CommandRow XBOARD_ROUTINE[] = {
     {"rating", 6, RunNothing},   {".", 1, RunNothing},
 };
 
+// UCI lines that need no action when no search runs: a "stop" or a
+// "ponderhit" that crossed the end of a search. Only in UCI mode; the
+// console keeps answering them as unknown.
+static const CommandRow UCI_ROUTINE[] = {
+    {"stop", 4, RunNothing},
+    {"ponderhit", 9, RunNothing},
+};
+
 const CommandRow* FindCommand(const char* line) {
   for (const CommandRow& row : COMMANDS)
     if (MatchCommand(line, row.keyword, row.minimum)) return &row;
   if (xboardMode)
     for (const CommandRow& row : XBOARD_ROUTINE)
+      if (MatchCommand(line, row.keyword, row.minimum)) return &row;
+  if (uciMode)
+    for (const CommandRow& row : UCI_ROUTINE)
       if (MatchCommand(line, row.keyword, row.minimum)) return &row;
   return nullptr;
 }

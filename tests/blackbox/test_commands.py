@@ -45,7 +45,12 @@ CASES = [
     (["e2e4 "], "Unknown command: e2e4 \n"),
     (["e3e4"], "Unknown command: e3e4\n"),
     (["e2e4Q"], "Unknown command: e2e4Q\n"),
-    (["stop"], "Unknown command: stop\n"),
+    # A piped engine speaks UCI from the start: a stop or a ponderhit that
+    # crossed the end of a search is taken silently, isready answered.
+    (["stop", "ponderhit", "isready"], "readyok\n"),
+    (["sto", "stopx", "ponder", "ponderhitx"],
+     "Unknown command: sto\nUnknown command: stopx\nUnknown command: ponder\n"
+     "Unknown command: ponderhitx\n"),
     (["exit"], "Unknown command: exit\n"),
     (["otim 100", "fen"], "Unknown command: otim 100\n" + START + "\n"),
     # A new UCI game clears the tables quietly.

@@ -35,6 +35,17 @@ def test_no_prompt_after_a_protocol_command():
               "%s: %r" % (command, out[-300:]))
 
 
+def test_uci_lines_only_in_uci_mode():
+    # Idle "stop" and "ponderhit" are UCI's: unknown at the console and
+    # after "xboard", taken silently once "uci" has been typed.
+    for mode, unknown in [([], True), (["xboard"], True), (["uci"], False)]:
+        out = COLOUR.sub(b"", console(mode + ["stop", "ponderhit", "isready"]))
+        for word in (b"stop", b"ponderhit"):
+            check((b"Unknown command: " + word + b"\n" in out) == unknown,
+                  "%r, %r: %r" % (mode, word, out[-300:]))
+        check(out.count(b"readyok\n") == 1, "%r: isready %r" % (mode, out[-300:]))
+
+
 def test_board_colours_add_nothing_to_the_text():
     lines = ["force", "e2e4", "e7e5", "board"]
     out = console(lines)
@@ -70,5 +81,5 @@ def test_hash_option_prints_the_size_lines_where_start_up_does():
 
 if __name__ == "__main__":
     engine.main([test_prompt_follows_the_game, test_no_prompt_after_a_protocol_command,
-                 test_board_colours_add_nothing_to_the_text,
+                 test_uci_lines_only_in_uci_mode, test_board_colours_add_nothing_to_the_text,
                  test_hash_option_prints_the_size_lines_where_start_up_does])
