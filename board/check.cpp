@@ -2,13 +2,13 @@
 
 #include "board/position.h"
 
-// The key a record must carry: the pieces, and the side term when Black is
-// to move (set-up and moves agree on it).
-static uint64_t KeyFromScratch(const Position* pos) {
-  uint64_t key = pos->side == BLACK ? SIDE_KEY : 0;
-  for (int s = 0; s < 64; s++)
-    if (pos->board[s] != NOPIECE) key ^= HASH_KEY[pos->board[s]][s];
-  return key;
+// The keys a record must carry, from its board, side, rights and
+// en-passant square (set-up and moves agree on them).
+static bool KeysAgree(const Position* pos) {
+  Position copy;
+  CopyPosition(&copy, pos);
+  SetKeys(&copy);
+  return copy.hash == pos->hash && copy.pawnhash == pos->pawnhash && copy.epkey == pos->epkey;
 }
 
 // An en-passant square is the one a pawn of the side not to move has just
@@ -66,7 +66,7 @@ const char* PositionFault(const Position* pos) {
     return "white king square is wrong";
   if (count[BK] == 1 && (pos->king[BLACK] > H1 || pos->board[pos->king[BLACK]] != BK))
     return "black king square is wrong";
-  if (KeyFromScratch(pos) != pos->hash) return "hash disagrees with the board and side";
+  if (!KeysAgree(pos)) return "hash disagrees with the board, side, rights or en-passant square";
   if (!CastlingSupported(pos)) return "castling right without its king and rook";
   if (!EpSupported(pos)) return "en-passant square without its pawn";
   return nullptr;

@@ -106,9 +106,6 @@ static bool ReadSide(Position* pos, const char* field) {
   if (field[0] == 'b') {
     pos->side = BLACK;
     pos->opp = WHITE;
-    // Black to move carries the side term, as after an odd number of
-    // moves from White to move: the same position has one key.
-    pos->hash ^= SIDE_KEY;
     return true;
   }
   return false;
@@ -160,6 +157,7 @@ int SetFen(Position* pos, const char* text) {
   }
   Recount(pos);
   DropImpossibleRights(pos);
+  SetKeys(pos);
   return 1;
 }
 

@@ -27,6 +27,7 @@ void PutPiece(Position* pos, int f, int p) {
   pos->bitboards[NOPIECE] &= BB_NOT_SINGLE[f];
   pos->bitboards[14 + Color(p)] |= BB_SINGLE[f];
   pos->hash ^= HASH_KEY[p][f];
+  pos->pawnhash ^= PAWN_KEY[p][f];
 }
 
 void RemovePiece(Position* pos, int f) {
@@ -38,6 +39,7 @@ void RemovePiece(Position* pos, int f) {
   pos->bitboards[NOPIECE] |= BB_SINGLE[f];
   pos->bitboards[14 + Color(p)] &= BB_NOT_SINGLE[f];
   pos->hash ^= HASH_KEY[p][f];
+  pos->pawnhash ^= PAWN_KEY[p][f];
 }
 
 // Moves piece p from f to the empty square t: RemovePiece and PutPiece in one
@@ -68,6 +70,7 @@ static inline void TakePiece(Position* pos, unsigned f, unsigned t, unsigned p, 
   pos->bitboards[14 + Color(p)] ^= bf | bt;
   pos->bitboards[14 + Color(x)] ^= bt;
   pos->hash ^= HASH_KEY[p][f] ^ HASH_KEY[p][t] ^ HASH_KEY[x][t];
+  pos->pawnhash ^= PAWN_KEY[x][t];
 }
 
 // The two above backwards, for UnmakeMove, which restores the key from the
@@ -112,6 +115,8 @@ static inline void MovePawn(Position* pos, int from, int to, int pc, int capture
   } else {
     ShiftPiece(pos, from, to, pc);
   }
+  // ShiftPiece and TakePiece leave the mover's pawn key to the pawn moves.
+  if (!promotion) pos->pawnhash ^= PAWN_KEY[pc][from] ^ PAWN_KEY[pc][to];
   pos->ep = (to - from == 2 * dir) ? (uint8_t)(from + dir) : 64;
 }
 
@@ -149,10 +154,12 @@ static inline bool IsCastling(int from, int to, int captured, int c) {
 
 // The fields a history entry keeps lie in the same order, castling to key,
 // in the position and in the entry, so one wide copy saves or restores them.
-constexpr size_t STATE_BYTES = offsetof(Position, hash) + sizeof(uint64_t) - offsetof(Position, castling);
+constexpr size_t STATE_BYTES = offsetof(Position, pawnhash) + sizeof(uint64_t) - offsetof(Position, castling);
 static_assert(offsetof(Position, ep) - offsetof(Position, castling) == offsetof(UndoEntry, ep) &&
+                  offsetof(Position, epkey) - offsetof(Position, castling) == offsetof(UndoEntry, epkey) &&
                   offsetof(Position, fifty) - offsetof(Position, castling) == offsetof(UndoEntry, fifty) &&
                   offsetof(Position, hash) - offsetof(Position, castling) == offsetof(UndoEntry, hash) &&
+                  offsetof(Position, pawnhash) - offsetof(Position, castling) == offsetof(UndoEntry, pawnhash) &&
                   offsetof(UndoEntry, castling) == 0 && offsetof(UndoEntry, move) >= STATE_BYTES,
               "the saved fields lie alike in the position and the history entry");
 
@@ -175,12 +182,22 @@ static inline void PushUndo(Position* pos, Move m) {
 
 // The end of every move: the game ply, the rights its squares take away, and
 // the turn.
+// The key drops the old en-passant file and takes the new one only when the
+// capture is really possible, so that transpositions share a key.
 static inline void PassTurn(Position* pos, unsigned from, unsigned to) {
   pos->ply += 1;
+  const unsigned before = pos->castling & 15;
   pos->castling &= CASTLE_MASK[from] & CASTLE_MASK[to];
   pos->side ^= 1;
   pos->opp ^= 1;
-  pos->hash ^= SIDE_KEY;
+  uint64_t key = pos->hash ^ SIDE_KEY ^ CASTLE_KEY[before] ^ CASTLE_KEY[pos->castling & 15] ^
+                 EP_KEY[pos->epkey];
+  pos->epkey = 0;
+  if (pos->ep != 64 && EpCapturePossible(pos)) {
+    pos->epkey = (uint8_t)(Col(pos->ep) + 1);
+    key ^= EP_KEY[pos->epkey];
+  }
+  pos->hash = key;
 }
 
 // Takes back a move that left its king attacked; a jump, not a call, from
@@ -263,6 +280,7 @@ static inline int MakePlainMove(Position* pos, Move m) {
   }
   if (KIND == PLAIN_PAWN) {
     pos->fifty = 0;
+    pos->pawnhash ^= HASH_KEY[piece][from] ^ HASH_KEY[piece][to];
     // A double step leaves the square it passed over.
     pos->ep = (to == from + 16 || from == to + 16) ? (uint8_t)((from + to) / 2) : 64;
   } else {
@@ -446,7 +464,8 @@ void MakeNullMove(Position* pos) {
   pos->ep = 64;
   pos->side = (uint8_t)(1 - pos->side);
   pos->opp = (uint8_t)(1 - pos->opp);
-  pos->hash ^= SIDE_KEY;
+  pos->hash ^= SIDE_KEY ^ EP_KEY[pos->epkey];
+  pos->epkey = 0;
   pos->ply += 1;
   assert(PositionOk(pos));
 }

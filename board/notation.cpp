@@ -68,7 +68,6 @@ void MirrorPosition(Position* pos) {
   }
   pos->side = copy->opp;
   pos->opp = copy->side;
-  if (pos->side == BLACK) pos->hash ^= SIDE_KEY;
   pos->fifty = copy->fifty;
   if (copy->ep != 64) pos->ep = FLIP[copy->ep];
   pos->ply = copy->ply;
@@ -81,5 +80,6 @@ void MirrorPosition(Position* pos) {
   // Each right moves to the other colour: rights in the low nibble, castled flags above.
   uint8_t c = copy->castling;
   pos->castling = (uint8_t)(((c & 0x33) << 2) | ((c & 0xCC) >> 2));
+  SetKeys(pos);
   FreePosition(copy);
 }

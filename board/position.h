@@ -9,8 +9,10 @@ const int MAX_UNDO = 602;
 struct UndoEntry {
   uint8_t castling;
   uint8_t ep;
+  uint8_t epkey;
   int32_t fifty;
   uint64_t hash;
+  uint64_t pawnhash;
   Move move;
 };
 
@@ -28,8 +30,10 @@ struct Position {
   // that saving and restoring them are one wide copy each.
   uint8_t castling;
   uint8_t ep;
+  uint8_t epkey;  // the en-passant file + 1 while the key holds it, else 0
   int32_t fifty;
   uint64_t hash;
+  uint64_t pawnhash;  // the pawns alone, for the pawn-structure cache
   int32_t count[14];
   uint8_t king[2];
   Move last_move;
@@ -42,14 +46,26 @@ struct Position {
 };
 
 // Piece-major: the keys of one piece code lie together, as make and
-// take-back read them.
+// take-back read them. PAWN_KEY is HASH_KEY for the pawn codes and 0 for
+// every other piece, so that the pawn key follows any move without a test.
 extern uint64_t HASH_KEY[14][64];
+extern uint64_t PAWN_KEY[14][64];
 extern uint64_t SIDE_KEY;
+// By the castling rights (low nibble of the castling byte).
+extern uint64_t CASTLE_KEY[16];
+// By epkey: [0] is 0, [1 + file] the file's key.
+extern uint64_t EP_KEY[9];
 
 void RandSeed();
-uint32_t Rand32();
 uint64_t Rand64();
 void InitHashKeys();
+
+// True when the side to move can really take en passant: a pawn of its own
+// attacks the square and the capture leaves its king safe.
+bool EpCapturePossible(const Position* pos);
+// The key and the pawn key of pos from its board, side, rights and
+// en-passant square; sets epkey to match.
+void SetKeys(Position* pos);
 
 Position* NewPosition();
 void FreePosition(Position* pos);

@@ -351,7 +351,7 @@ template <int C> bool HasLoneMinor(const Position* pos) {
 int EvaluateTerms(const Position* pos) {
   EvalInfo ei;
   ei.pos = pos;
-  ei.pawns = ProbePawns(pos, (uint32_t)(pos->hash >> 32));
+  ei.pawns = ProbePawns(pos, (uint32_t)(pos->pawnhash >> 32));
   ei.occupied = ~pos->bitboards[0];
   PieceUnits(pos, ei.units);
   ei.kingSafety[WHITE] = ei.kingSafety[BLACK] = 0;

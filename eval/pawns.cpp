@@ -235,7 +235,7 @@ void EvaluatePawns(const Position* pos, PawnEntry* e) {
   // position's bytes.
   const int placement = PawnPlacement<WHITE>(&pos->bitboards[WP]) - PawnPlacement<BLACK>(&pos->bitboards[BP]);
   const Bitboard wp = pos->bitboards[WP], bp = pos->bitboards[BP];
-  e->key = (uint32_t)(pos->hash >> 32);
+  e->key = (uint32_t)(pos->pawnhash >> 32);
   // No enemy pawn ahead on the pawn's own or a neighbouring file.
   e->passed = (wp & ~Widen(FrontSpan<BLACK>(bp))) | (bp & ~Widen(FrontSpan<WHITE>(wp)));
   uint64_t rows[2];

@@ -7,6 +7,7 @@
 #include "frontend/commands.h"
 #include "frontend/display.h"
 #include "frontend/help.h"
+#include "frontend/history.h"
 #include "shell/match.h"
 #include "frontend/state.h"
 #include "shell/words.h"
@@ -18,15 +19,7 @@
 #include "shell/utils.h"
 #include "tools/bench.h"
 
-// A game keeps at most this many history entries; the rest of the record's
-// room is for the search.
-static const int HISTORY_KEEP = 533;
-
 static bool quitRequested = false;
-
-void TrimHistory(Position* pos) {
-  if (pos->undo_count > HISTORY_KEEP) pos->undo_count = 0;
-}
 
 bool EnterMove(const char* text) {
   Move m = MoveFromCoord(gamePosition, text);
@@ -107,11 +100,11 @@ static void RunPerft(const char* line) {
 }
 
 static void RunRemove(const char*) {
-  UnmakeMove(gamePosition);
-  UnmakeMove(gamePosition);
+  TakeBackGameMove(gamePosition);
+  TakeBackGameMove(gamePosition);
 }
 
-static void RunRep(const char*) { OutF("total = %d\n", RepetitionCount(gamePosition)); }
+static void RunRep(const char*) { OutF("total = %d\n", GameRepetitionCount(gamePosition)); }
 
 // Two fixed sets, a diamond and its top-to-bottom mirror image, to check
 // the bit order of the board against the picture.
@@ -120,7 +113,7 @@ static void RunTest(const char*) {
   PrintBitboard(0x0000003C7E3C1800ULL);
 }
 
-static void RunUndo(const char*) { UnmakeMove(gamePosition); }
+static void RunUndo(const char*) { TakeBackGameMove(gamePosition); }
 
 // The order decides between abbreviations ("a" is attacks, "an" analyze).
 static const CommandRow COMMANDS[] = {
@@ -178,11 +171,22 @@ static const CommandRow XBOARD_ROUTINE[] = {
     {"rating", 6, RunNothing},   {".", 1, RunNothing},
 };
 
+// UCI lines that need no action when no search runs: a "stop" or a
+// "ponderhit" that crossed the end of a search. Only in UCI mode; the
+// console keeps answering them as unknown.
+static const CommandRow UCI_ROUTINE[] = {
+    {"stop", 4, RunNothing},
+    {"ponderhit", 9, RunNothing},
+};
+
 const CommandRow* FindCommand(const char* line) {
   for (const CommandRow& row : COMMANDS)
     if (MatchCommand(line, row.keyword, row.minimum)) return &row;
   if (xboardMode)
     for (const CommandRow& row : XBOARD_ROUTINE)
+      if (MatchCommand(line, row.keyword, row.minimum)) return &row;
+  if (uciMode)
+    for (const CommandRow& row : UCI_ROUTINE)
       if (MatchCommand(line, row.keyword, row.minimum)) return &row;
   return nullptr;
 }

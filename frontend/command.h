@@ -36,6 +36,3 @@ void InstallSearchHooks();
 // otherwise says so in the current dialect and keeps the position. A text
 // too short to hold a FEN changes nothing and says nothing.
 bool SetGameFen(const char* text);
-// Empties the history once it holds more entries than a game may keep, so
-// that a search on top of it always has room.
-void TrimHistory(Position* pos);

@@ -1,6 +1,7 @@
 #include "frontend/display.h"
 
 #include "board/position.h"
+#include "frontend/history.h"
 #include "movegen/movegen.h"
 #include "movegen/movelist.h"
 #include "shell/utils.h"
@@ -18,11 +19,11 @@ void PrintBoard(const Position* pos) {
     if (white) SetTextColor(0);
     if (Col(sq) == 7) Out("\n");
   }
-  if (pos->undo_count > 0) {
+  const std::vector<Move> moves = GameMoves(pos);
+  if (!moves.empty()) {
     char text[MOVE_BUFFER];
     Out("\n ");
-    for (int i = 0; i < pos->undo_count; i++)
-      OutF("%s ", MoveToCoord(pos->undo[i].move, text));
+    for (Move m : moves) OutF("%s ", MoveToCoord(m, text));
     Out("\n ");
   }
   Out("\n");

@@ -44,7 +44,8 @@ void RunSetoption(const char* line) {
   if (WordEqualsNoCase(name, "MultiPV")) {
     searchControl.multiPV = Clamp(n, 1, MAX_MULTIPV);
   } else if (WordEqualsNoCase(name, "Hash")) {
-    ResizeHashQuietly(n);
+    // The size lines show at a console and after "xboard", as at start-up.
+    ResizeHash(Clamp(n, 1, MAX_HASH_MB));
   }
 }
 

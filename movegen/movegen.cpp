@@ -254,3 +254,14 @@ void GenerateCapturesInto(const Position* pos, MoveList* list) {
   if (pos->side == WHITE) GenerateCapturesOf<WHITE>(pos, *list);
   else GenerateCapturesOf<BLACK>(pos, *list);
 }
+
+bool HasLegalMove(Position* pos, int list) {
+  GenerateAll(pos, list);
+  const MoveList& l = moveLists[list];
+  for (int i = 0; i < l.moveCount; i++) {
+    if (!MakeMove(pos, l.entries[i].move)) continue;
+    UnmakeMove(pos);
+    return true;
+  }
+  return false;
+}

@@ -10,3 +10,5 @@ void GenerateCaptures(const Position* pos, int list);
 // hold MOVE_LIST_CAPACITY entries.
 void GenerateAllInto(const Position* pos, MoveList* list);
 void GenerateCapturesInto(const Position* pos, MoveList* list);
+// True when the side to move has a legal move; uses move list `list`.
+bool HasLegalMove(Position* pos, int list);

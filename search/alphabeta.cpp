@@ -70,7 +70,8 @@ static bool InsufficientMaterial(const Position* pos) {
 // the depth limit, the draws and the hash probe. True when the node ends
 // there, with *score.
 static inline bool EnterNode(Position* pos, HashEntry* slot, int alpha, int beta, int depth,
-                             int ply, bool afterNull, Move* hashMove, int* flags, int* score) {
+                             int ply, bool afterNull, bool inCheck, Move* hashMove, int* flags,
+                             int* score) {
   pvLength[ply] = 0;
   CountNode(false);
   *score = 0;
@@ -80,7 +81,11 @@ static inline bool EnterNode(Position* pos, HashEntry* slot, int alpha, int beta
   // which repeats nothing), the fifty-move rule.
   if (InsufficientMaterial(pos)) return true;
   if (!afterNull && RepetitionCount(pos) >= 2) return true;
-  if (pos->fifty >= 100) return true;
+  // A mate on the move that reaches the hundredth half-move is still a mate.
+  if (pos->fifty >= 100) {
+    if (inCheck && !HasLegalMove(pos, ply)) *score = ply - MATE;
+    return true;
+  }
 
   return ProbeSlot(slot, pos->hash, depth, alpha, beta, ply, hashMove, flags, score);
 }
@@ -91,8 +96,8 @@ static inline bool EnterNode(Position* pos, HashEntry* slot, int alpha, int beta
 static int HorizonNode(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull) {
   Move hashMove;
   int flags, score;
-  if (EnterNode(pos, HashSlot(pos->hash), alpha, beta, depth, ply, afterNull, &hashMove, &flags,
-                &score))
+  if (EnterNode(pos, HashSlot(pos->hash), alpha, beta, depth, ply, afterNull, false, &hashMove,
+                &flags, &score))
     return score;
   searchControl.nodes--;
   return Quiesce(pos, alpha, beta, ply);
@@ -123,7 +128,8 @@ static int FullWidthNode(Position* pos, int alpha, int beta, int depth, int ply,
   Move hashMove = 0;
   int flags = 0, hashScore = 0;
   HashEntry* slot = HashSlot(pos->hash);
-  if (EnterNode(pos, slot, alpha, beta, depth, ply, afterNull, &hashMove, &flags, &hashScore))
+  if (EnterNode(pos, slot, alpha, beta, depth, ply, afterNull, inCheck, &hashMove, &flags,
+                &hashScore))
     return hashScore;
 
   const int side = pos->side;

@@ -30,6 +30,7 @@ void Append(const char* format, ...) {
   if (n > 0) reportLength += n < room ? n : room - 1;
 }
 
+}  // namespace
 
 // xboard reads a mate in N moves as 100000 + N, being mated as -100000 - N.
 int XboardScore(int score) {
@@ -37,6 +38,8 @@ int XboardScore(int score) {
   if (score < -MATE_BOUND) return -100000 - (score + MATE) / 2;
   return score;
 }
+
+namespace {
 
 void PrintConsoleLine(const Position* pos, int depth, int score, const char* mark) {
   const SearchControl& sc = searchControl;

@@ -29,6 +29,9 @@ void StartSearch(int mode);
 void ClearSearchTables();
 // Copies the root line (row 0 of the PV table) into bestLine.
 void SaveBestLine();
+// A score as xboard reads it: a mate in N moves is 100000 + N, being mated
+// -100000 - N.
+int XboardScore(int score);
 // Prints the iteration report; mark is "!", "?" or "".
 void PrintPV(const Position* pos, int depth, int score, const char* mark);
 // True when the root may search m (every move unless "searchmoves" named some).

@@ -88,6 +88,39 @@ Move Iterate(Position* pos, bool timed, IterationReport report, bool modern) {
   return best;
 }
 
+// True when the side to move has a legal move; the front-end's list is free
+// before a search starts. The position is left exactly as it was (taking a
+// move back does not restore last_move).
+bool HasLegalMove(Position* pos) {
+  const Move last = pos->last_move;
+  GenerateAll(pos, 0);
+  const MoveList& list = moveLists[0];
+  bool found = false;
+  for (int i = 0; i < list.moveCount && !found; i++) {
+    if (!MakeMove(pos, list.entries[i].move)) continue;
+    UnmakeMove(pos);
+    found = true;
+  }
+  pos->last_move = last;
+  return found;
+}
+
+// The answer when the side to move is mated or stalemated: UCI's null move,
+// else the game's result in the form xboard takes as a claim.
+void AnnounceNoMove(const Position* pos) {
+  if (uciMode) {
+    Out("\nbestmove 0000\n");
+    return;
+  }
+  bool mated = IsAttacked(pos, pos->king[pos->side], pos->opp);
+  if (!mated)
+    Out("1/2-1/2 {Stalemate}\n");
+  else if (pos->side == WHITE)
+    Out("0-1 {Black mates}\n");
+  else
+    Out("1-0 {White mates}\n");
+}
+
 // When no iteration finished: the best root move the unfinished one has
 // searched, or else the first legal move the root may play.
 Move FallbackMove(Position* pos) {
@@ -137,13 +170,22 @@ Move RunSearch(Position* pos, int mode, IterationReport report) {
 
 void Think(Position* pos) {
   SearchControl& sc = searchControl;
-  Move best = RunSearch(pos, MODE_THINK);
+  // Mated or stalemated: nothing to search.
+  bool noMove = !HasLegalMove(pos);
+  Move best = 0;
+  if (noMove)
+    StartSearch(MODE_THINK);
+  else
+    best = RunSearch(pos, MODE_THINK);
   // "go infinite" answers only when asked, also after ending by itself.
   if (sc.stop != STOP_ABORT && sc.waitForStop && searchHooks.wait) searchHooks.wait();
   if (sc.stop == STOP_ABORT) return;
   if (best == 0) {
-    // No legal move: a UCI interface still waits for an answer.
-    if (uciMode) Out("\nbestmove 0000\n");
+    // A UCI interface waits for an answer even without a move.
+    if (noMove)
+      AnnounceNoMove(pos);
+    else if (uciMode)
+      Out("\nbestmove 0000\n");
     return;
   }
   char text[MOVE_BUFFER];
@@ -163,7 +205,13 @@ void Think(Position* pos) {
 void Analyze(Position* pos) {
   SearchControl& sc = searchControl;
   for (;;) {
-    RunSearch(pos, MODE_ANALYZE);
+    if (HasLegalMove(pos)) {
+      RunSearch(pos, MODE_ANALYZE);
+    } else {
+      // Mate or stalemate on the board: shown, not searched.
+      StartSearch(MODE_ANALYZE);
+      EchoPosition(pos);
+    }
     if (sc.stop == STOP_NONE && searchHooks.wait) searchHooks.wait();
     if (sc.stop != STOP_RESTART) return;
   }

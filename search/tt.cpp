@@ -114,7 +114,7 @@ bool ProbeHash(const Position* pos, int depth, int alpha, int beta, int ply,
 
 const HashEntry* ReadHash(const Position* pos) {
   const HashEntry* e = HashSlot(pos->hash);
-  return e->lock == (uint32_t)pos->hash ? e : nullptr;
+  return e->lock == HashLock(pos->hash) ? e : nullptr;
 }
 
 void StoreHash(const Position* pos, int depth, int score, int ply, int flags,

@@ -19,7 +19,7 @@ struct HashEntry {
 };
 
 // Scores beyond this are mates, kept in a slot relative to its own position.
-const int HASH_MATE_BOUND = 32717;
+const int HASH_MATE_BOUND = 32767 - 2 * MAX_PLY;
 
 extern HashEntry* hashTable;
 extern int32_t hashEntries;
@@ -44,11 +44,17 @@ int32_t HashMegabytes();
 bool ProbeHash(const Position* pos, int depth, int alpha, int beta, int ply,
                Move* move, int* flags, int* score);
 // The slot of a key: a node finds it once for its probe and its store.
-inline HashEntry* HashSlot(uint64_t key) { return &hashTable[key % (uint64_t)hashEntries]; }
+// The slot comes from the key's high bits (multiply and shift) and the lock
+// from its low half, so that no table size weakens the lock.
+inline uint64_t HashIndex(uint64_t key, uint64_t entries) {
+  return (uint64_t)(((unsigned __int128)key * entries) >> 64);
+}
+inline HashEntry* HashSlot(uint64_t key) { return &hashTable[HashIndex(key, (uint64_t)hashEntries)]; }
+inline uint32_t HashLock(uint64_t key) { return (uint32_t)key; }
 // ProbeHash on the slot of key, inline for the search.
 inline bool ProbeSlot(const HashEntry* e, uint64_t key, int depth, int alpha, int beta, int ply,
                       Move* move, int* flags, int* score) {
-  if (e->lock != (uint32_t)key) {
+  if (e->lock != HashLock(key)) {
     *move = 0;
     *flags = 0;
     return false;
@@ -56,12 +62,13 @@ inline bool ProbeSlot(const HashEntry* e, uint64_t key, int depth, int alpha, in
   *move = e->move;
   *flags = e->flags;
   if (e->depth < depth) return false;
+  // Mates are stored as seen from the slot's position, bounds as well as
+  // exact scores; they count from the root again here.
   int s = e->score;
+  if (s > HASH_MATE_BOUND) s -= ply;
+  else if (s < -HASH_MATE_BOUND) s += ply;
   switch (e->bound) {
     case HASH_EXACT:
-      // Mates were stored as seen from the slot's position; make them count from the root again.
-      if (s > HASH_MATE_BOUND) s -= ply;
-      else if (s < -HASH_MATE_BOUND) s += ply;
       *score = s;
       return true;
     case HASH_ALPHA:
@@ -88,13 +95,16 @@ inline void PrefetchHash(uint64_t key) {
 }
 // The key pos will have after m, from the move word alone, so that the
 // child's slot can be loaded before the move is made. Only a hint: the rook
-// of a castling and a pawn taken en passant are left out.
+// of a castling, a pawn taken en passant and a new en-passant file are left
+// out.
 inline uint64_t KeyAfter(const Position* pos, Move m) {
   const unsigned from = MoveFrom(m), to = MoveTo(m), piece = MovePiece(m);
   const unsigned promotion = MovePromotion(m), captured = MoveCaptured(m);
   const uint64_t taken = captured ? HASH_KEY[captured][to] : 0;
+  const unsigned rights = pos->castling & 15;
   return pos->hash ^ SIDE_KEY ^ HASH_KEY[piece][from] ^
-         HASH_KEY[promotion ? promotion : piece][to] ^ taken;
+         HASH_KEY[promotion ? promotion : piece][to] ^ taken ^ EP_KEY[pos->epkey] ^
+         CASTLE_KEY[rights] ^ CASTLE_KEY[rights & CASTLE_MASK[from] & CASTLE_MASK[to]];
 }
 void StoreHash(const Position* pos, int depth, int score, int ply, int flags,
                Move move, int bound);
@@ -109,7 +119,7 @@ inline void StoreSlot(HashEntry* e, uint64_t key, int depth, int score, int ply,
   e->depth = (int16_t)depth;
   e->score = score;
   e->flags = (uint8_t)flags;
-  e->lock = (uint32_t)key;
+  e->lock = HashLock(key);
   e->move = move;
   e->bound = (uint8_t)bound;
 }

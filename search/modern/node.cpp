@@ -56,6 +56,16 @@ void DropQuietMoves(MoveList* list, int from) {
   list->moveCount = kept;
 }
 
+bool HasLegalReply(Position* pos, MoveList* list) {
+  GenerateAllInto(pos, list);
+  for (int i = 0; i < list->moveCount; i++) {
+    if (!MakeMove(pos, list->entries[i].move)) continue;
+    UnmakeMove(pos);
+    return true;
+  }
+  return false;
+}
+
 void UpdatePvRow(ModernThread* t, int ply, Move m) {
   const int n = t->pvLength[ply + 1];
   t->pv[ply][0] = m;
@@ -79,7 +89,9 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
   if (ply >= MAX_PLY - 1) return inCheck ? 0 : ModernStaticEval(pos);
 
   // Draws, then mate-distance pruning.
-  if (DeadDraw(pos) || pos->fifty >= 100 || ((ss - 1)->move && RepetitionCount(pos) >= 2)) return 0;
+  // A mate on the hundredth half-move still counts as one.
+  if (pos->fifty >= 100) return inCheck && !HasLegalReply(pos, &t->lists[ply]) ? ply - MATE : 0;
+  if (DeadDraw(pos) || ((ss - 1)->move && RepetitionCount(pos) >= 2)) return 0;
   if (alpha < ply - MATE) alpha = ply - MATE;
   if (beta > MATE - ply - 1) beta = MATE - ply - 1;
   if (alpha >= beta) return alpha;

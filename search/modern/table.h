@@ -16,7 +16,7 @@ struct TableHit {
 // False when the slot holds another position.
 inline bool ModernProbe(uint64_t key, int ply, TableHit* hit) {
   const HashEntry* e = HashSlot(key);
-  if (e->lock != (uint32_t)key) return false;
+  if (e->lock != HashLock(key)) return false;
   int s = e->score;
   if (s > MATE_BOUND) s -= ply;
   else if (s < -MATE_BOUND) s += ply;
@@ -37,7 +37,7 @@ inline bool HitCuts(const TableHit& hit, int alpha, int beta) {
 // way; one of this search only to a result nearly as deep, or to an exact one.
 inline void ModernStore(uint64_t key, int depth, int score, int ply, Move move, int bound) {
   HashEntry* e = HashSlot(key);
-  const bool same = e->lock == (uint32_t)key;
+  const bool same = e->lock == HashLock(key);
   if (same && move == 0) move = e->move;
   if (e->age == hashAge && bound != HASH_EXACT && depth + 3 * ONE_PLY < e->depth) return;
   if (score > MATE_BOUND) score += ply;
@@ -46,7 +46,7 @@ inline void ModernStore(uint64_t key, int depth, int score, int ply, Move move, 
   e->depth = (int16_t)depth;
   e->score = score;
   e->flags = 0;
-  e->lock = (uint32_t)key;
+  e->lock = HashLock(key);
   e->move = move;
   e->bound = (uint8_t)bound;
 }

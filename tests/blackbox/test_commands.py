@@ -46,7 +46,12 @@ CASES = [
     (["e2e4 "], "Unknown command: e2e4 \n"),
     (["e3e4"], "Unknown command: e3e4\n"),
     (["e2e4Q"], "Unknown command: e2e4Q\n"),
-    (["stop"], "Unknown command: stop\n"),
+    # A piped engine speaks UCI from the start: a stop or a ponderhit that
+    # crossed the end of a search is taken silently, isready answered.
+    (["stop", "ponderhit", "isready"], "readyok\n"),
+    (["sto", "stopx", "ponder", "ponderhitx"],
+     "Unknown command: sto\nUnknown command: stopx\nUnknown command: ponder\n"
+     "Unknown command: ponderhitx\n"),
     (["exit"], "Unknown command: exit\n"),
     (["otim 100", "fen"], "Unknown command: otim 100\n" + START + "\n"),
     # A new UCI game clears the tables quietly.
@@ -168,14 +173,17 @@ def test_bad_move_words_end_the_list():
           and lines[1] == fen, out)
 
 
-def test_long_game_history_is_trimmed():
-    # 4000 half-moves: the history starts afresh whenever it passes 533
-    # entries, so the board shows the last 4000 % 534 moves.
-    out = session_output(["position startpos moves " + SHUFFLE, "board", "undo", "fen"])
+def test_long_game_keeps_its_history():
+    # 4000 half-moves: the board lists them all, the count of the position
+    # reaches back to the start, and take-backs go on past the first 533.
+    out = session_output(["position startpos moves " + SHUFFLE, "board", "rep", "undo", "fen"]
+                         + ["undo"] * 3599 + ["rep", "fen"])
     history = out.split("\n\n ")[1].split("\n")[0].split()
-    check(len(history) == 4000 % 534, "history of %d moves" % len(history))
+    check(len(history) == 4000, "history of %d moves" % len(history))
     check(history[-4:] == ["g1f3", "g8f6", "f3g1", "f6g8"], history[-4:])
-    check(out.endswith("\nrnbqkb1r/pppppppp/5n2/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 3999 2000\n"),
+    check("total = 1001\n" in out, out[-300:])
+    check("\nrnbqkb1r/pppppppp/5n2/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 3999 2000\n" in out, out[-300:])
+    check(out.endswith("total = 101\nrnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 400 201\n"),
           out[-200:])
 
 

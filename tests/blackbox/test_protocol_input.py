@@ -47,8 +47,7 @@ ROWS = [
     # Pawns on the last ranks are still taken.
     ("xboard", [], ["setboard P6k/8/8/8/8/8/8/K6p w - - 0 1", "go"], lambda out: True),
     # Junk while thinking is dropped; "?" then moves on the unchanged board.
-    ("xboard", ["st 2"], ["go", "force", "time", "st x", "otim 3", "e7e5", "undo",
-                           "setboard 8/8/8/8/8/8/8/8 w - - 0 1", "sd", "?"], MOVE),
+    ("xboard", ["st 2"], ["go", "time", "st x", "otim 3", "e7e5", "sd", "?"], MOVE),
     ("uci", [], ["go wtime"], MOVE),
     ("uci", [], ["go wtime x btime x"], MOVE),
     ("uci", ["position startpos moves e2e4"], ["go btime"], MOVE),

@@ -42,9 +42,9 @@ def test_identification_is_exact():
     _, banner = engine.run_pipe(["quit"])
     code, out = engine.run_pipe(lines)
     check(code == 0, "quit must exit 0, got %r" % code)
+    # "ponderhit" and "stop" with no search running are taken silently.
     want = (banner + UCI + "readyok\n" + "".join(
-        "Unknown command: %s\n" % l for l in ["debug on", "register later",
-                                               "ponderhit", "stop"]) + "readyok\n")
+        "Unknown command: %s\n" % l for l in ["debug on", "register later"]) + "readyok\n")
     check(out == want, "got %r\nwant %r" % (out, want))
 
 

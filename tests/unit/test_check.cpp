@@ -77,8 +77,10 @@ TEST(PositionCheck, NamesEachCorruption) {
     {"material disagrees with the board", [](Position* p) { p->material[BLACK] -= 100; }},
     {"white king square is wrong", [](Position* p) { p->king[WHITE] = D1; }},
     {"black king square is wrong", [](Position* p) { p->king[BLACK] = 64; }},
-    {"hash disagrees with the board and side", [](Position* p) { p->hash ^= SIDE_KEY; }},
-    {"hash disagrees with the board and side", [](Position* p) { p->hash ^= HASH_KEY[WP][E2]; }},
+    {"hash disagrees with the board, side, rights or en-passant square", [](Position* p) { p->hash ^= SIDE_KEY; }},
+    {"hash disagrees with the board, side, rights or en-passant square", [](Position* p) { p->hash ^= HASH_KEY[WP][E2]; }},
+    {"hash disagrees with the board, side, rights or en-passant square", [](Position* p) { p->castling &= ~CASTLE_WK; }},
+    {"hash disagrees with the board, side, rights or en-passant square", [](Position* p) { p->pawnhash ^= 1; }},
     {"opp is not the other colour", [](Position* p) { p->opp = p->side; }},
     {"side is neither colour", [](Position* p) { p->side = 2; }},
     {"castling right without its king and rook", [](Position* p) {

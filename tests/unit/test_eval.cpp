@@ -120,18 +120,18 @@ TEST_F(EvalTest, LazyExitAtTheBound) {
   ResizeHash(1);
   uciMode = false;
   ASSERT_EQ(SetFen(pos, queenUp), 1);
-  PawnEntry* slot = &pawnTable[(uint32_t)(pos->hash >> 32) % (uint32_t)pawnEntries];
+  PawnEntry* slot = &pawnTable[(uint32_t)(pos->pawnhash >> 32) % (uint32_t)pawnEntries];
   EXPECT_EQ(Evaluate(pos, -50, 50), 50);
   pos->side = BLACK;
   EXPECT_EQ(Evaluate(pos, -50, 50), -50);
-  EXPECT_NE(slot->key, (uint32_t)(pos->hash >> 32));
+  EXPECT_NE(slot->key, (uint32_t)(pos->pawnhash >> 32));
 
   // A bishop up is exactly the margin: beta 0 still evaluates, beta -1 does not.
   ASSERT_EQ(SetFen(pos, "rn1qkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"), 1);
   EXPECT_EQ(Evaluate(pos, -50000, -1), -1);
-  EXPECT_NE(slot->key, (uint32_t)(pos->hash >> 32));
+  EXPECT_NE(slot->key, (uint32_t)(pos->pawnhash >> 32));
   const int full = Evaluate(pos, -50000, 0);
-  EXPECT_EQ(slot->key, (uint32_t)(pos->hash >> 32));
+  EXPECT_EQ(slot->key, (uint32_t)(pos->pawnhash >> 32));
   EXPECT_EQ(full, Evaluate(pos, -50000, 50000));
   EXPECT_NE(full, 0);
   pos->side = BLACK;
@@ -143,7 +143,7 @@ TEST_F(EvalTest, PawnEntry) {
   PawnEntry e;
   ASSERT_EQ(SetFen(pos, START_FEN), 1);
   EvaluatePawns(pos, &e);
-  EXPECT_EQ(e.key, (uint32_t)(pos->hash >> 32));
+  EXPECT_EQ(e.key, (uint32_t)(pos->pawnhash >> 32));
   EXPECT_EQ(e.score, 0);
   EXPECT_EQ(e.passed, 0u);
   EXPECT_EQ(e.weak[WHITE] | e.weak[BLACK], 0u);
@@ -324,7 +324,7 @@ TEST_F(EvalTest, PawnEntryAgreesWithPawnByPawnFill) {
     PawnEntry e;
     EvaluatePawns(pos, &e);
     const PawnEntry r = PawnEntryByPawns(white, black);
-    EXPECT_EQ(e.key, (uint32_t)(pos->hash >> 32)) << fen;
+    EXPECT_EQ(e.key, (uint32_t)(pos->pawnhash >> 32)) << fen;
     EXPECT_EQ(e.score, r.score) << fen;
     EXPECT_EQ(e.passed, r.passed) << fen;
     for (int c = WHITE; c <= BLACK; c++) {

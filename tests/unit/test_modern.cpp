@@ -142,6 +142,10 @@ TEST(ModernSearch, MatesDrawsAndTacticsAtFixedDepth) {
       {"6rk/6pp/7N/8/8/8/8/6K1 w - - 0 1", "h6f7", 4, MATE - 1},
       {"3k4/8/4K3/8/8/8/8/7R w - - 0 1", "h1c1", 10, MATE - 3},
       {"7k/8/8/8/8/8/R7/1R4K1 w - - 0 1", "b1b7 a2a7", 6, MATE - 3},
+      // Mate on the hundredth half-move is mate; the rook's mate in two
+      // would come a half-move too late, and checks lead to nothing more.
+      {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 99 80", "a1a8", 4, MATE - 1},
+      {"3k4/8/4K3/8/8/8/8/7R w - - 98 80", "h1c1 h1h7 h1h8 h1d1", 6, 0},
       // Stalemate and mate at the root: no move.
       {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "", 3, 0},
       {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", "", 3, -MATE},

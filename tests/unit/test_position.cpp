@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <string>
 
 #include "board/check.h"
@@ -57,24 +59,34 @@ void ExpectConsistent(const Position* pos) {
 
 }  // namespace
 
-TEST(HashKeys, GeneratorAndKeyValues) {
-  RandSeed();
-  EXPECT_EQ(Rand32(), 0x4099b181u);
-  RandSeed();
-  uint32_t r[5];
-  for (uint32_t& x : r) x = Rand32();
-  RandSeed();
-  EXPECT_EQ(Rand64(), ((uint64_t)r[1] << 48) ^ ((uint64_t)r[2] << 32) ^ ((uint64_t)r[3] << 16) ^ r[4]);
+// Every key full width and apart from the others, low halves included: the
+// table's lock is the low half.
+TEST(HashKeys, FullWidthAndDistinct) {
   InitHashKeys();
-  EXPECT_EQ(HASH_KEY[0][0], 0x30d54445ULL);
-  EXPECT_EQ(HASH_KEY[WP][0], 0x743cf005fc3a3e47ULL);
-  EXPECT_EQ(HASH_KEY[BK][63], 0xb78a83aaULL);
-  EXPECT_EQ(SIDE_KEY, 0x9b9e09c5ULL);
-  for (int s = 0; s < 64; s++)
-    for (int p = 0; p < 14; p++)
-      if (p != WP && p != BP) {
-        EXPECT_EQ(HASH_KEY[p][s] >> 32, 0ULL);
-      }
+  std::vector<uint64_t> keys = {SIDE_KEY};
+  for (int p = WP; p <= BK; p++)
+    for (int s = 0; s < 64; s++) keys.push_back(HASH_KEY[p][s]);
+  for (int f = 1; f <= 8; f++) keys.push_back(EP_KEY[f]);
+  for (int i = 0; i < 4; i++) keys.push_back(CASTLE_KEY[1 << i]);
+  std::vector<uint32_t> low;
+  int bits[64] = {0};
+  for (uint64_t k : keys) {
+    low.push_back((uint32_t)k);
+    for (int b = 0; b < 64; b++) bits[b] += (k >> b) & 1;
+  }
+  std::sort(low.begin(), low.end());
+  EXPECT_EQ(std::adjacent_find(low.begin(), low.end()), low.end());
+  // Each bit is set in about half the keys (n = 781: 4.5 standard deviations).
+  for (int b = 0; b < 64; b++) {
+    EXPECT_GT(bits[b], (int)keys.size() / 2 - 63) << "bit " << b;
+    EXPECT_LT(bits[b], (int)keys.size() / 2 + 63) << "bit " << b;
+  }
+  EXPECT_EQ(CASTLE_KEY[0], 0ULL);
+  EXPECT_EQ(CASTLE_KEY[15], CASTLE_KEY[1] ^ CASTLE_KEY[2] ^ CASTLE_KEY[4] ^ CASTLE_KEY[8]);
+  for (int s = 0; s < 64; s++) {
+    EXPECT_EQ(PAWN_KEY[WP][s], HASH_KEY[WP][s]);
+    EXPECT_EQ(PAWN_KEY[WN][s], 0ULL);
+  }
 }
 
 TEST(Position, ClearedRecord) {
@@ -263,7 +275,10 @@ TEST(MakeMove, NullMovePair) {
   MakeNullMove(pos.p);
   EXPECT_EQ(pos->ep, 64);
   EXPECT_EQ(pos->side, WHITE);
-  EXPECT_EQ(pos->hash, before->hash ^ SIDE_KEY);
+  // f4 could take on e3: the pass drops that file from the key.
+  ASSERT_NE(before->epkey, 0);
+  EXPECT_EQ(pos->epkey, 0);
+  EXPECT_EQ(pos->hash, before->hash ^ SIDE_KEY ^ EP_KEY[before->epkey]);
   EXPECT_EQ(pos->last_move, 0u);
   UnmakeNullMove(pos.p);
   ExpectSameState(pos.p, before.p);
@@ -285,13 +300,60 @@ TEST(MakeMove, KeysFollowSideTermAndPawns) {
   // A null move from either set-up lands on the other's key.
   MakeNullMove(white.p);
   EXPECT_EQ(white->hash, direct->hash);
-  // Castling rights and en passant are not in the key.
-  EXPECT_EQ(Pos("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1")->hash, Pos("r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1")->hash);
-  // A piece move leaves the pawn half alone.
+  // Castling rights are in the key, and a move that takes one away lands on
+  // the key of the set-up without it.
+  EXPECT_NE(Pos("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1")->hash, Pos("r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1")->hash);
+  Pos rook("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+  ASSERT_TRUE(rook.Play("h1g1"));
+  EXPECT_EQ(rook->hash, Pos("r3k2r/8/8/8/8/8/8/R3K1R1 b Qkq - 1 1")->hash);
+  // The pawn key is the pawns alone: a piece move leaves it, a pawn move not.
   Pos knight;
-  uint64_t high = knight->hash >> 32;
+  const uint64_t pawns = knight->pawnhash;
   ASSERT_TRUE(knight.Play("g1f3"));
-  EXPECT_EQ(knight->hash >> 32, high);
+  EXPECT_EQ(knight->pawnhash, pawns);
+  ASSERT_TRUE(knight.Play("d7d5"));
+  EXPECT_NE(knight->pawnhash, pawns);
+  EXPECT_EQ(Pos("8/pppppppp/8/8/8/8/PPPPPPPP/4K2k b - - 0 1")->pawnhash, Pos()->pawnhash);
+}
+
+// The en-passant file is in the key only when the capture can really be
+// made: a double step beside no enemy pawn, or one whose capture would
+// expose the king, transposes to the set-up without the square.
+TEST(MakeMove, EnPassantKeyOnlyWhenTheCaptureIsPossible) {
+  struct Case {
+    const char* fen;
+    const char* move;
+    const char* withoutSquare;
+    bool keyed;
+  };
+  const Case cases[] = {
+    {"4k3/8/8/8/3p4/8/4P3/4K3 w - - 0 1", "e2e4", "4k3/8/8/8/3pP3/8/8/4K3 b - - 0 1", true},
+    {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e4", "4k3/8/8/8/4P3/8/8/4K3 b - - 0 1", false},
+    // The capture would open the fourth rank to the rook.
+    {"8/8/8/8/R2p3k/8/4P3/4K3 w - - 0 1", "e2e4", "8/8/8/8/R2pP2k/8/8/4K3 b - - 0 1", false},
+    {"8/8/8/7k/R2p4/8/4P3/4K3 w - - 0 1", "e2e4", "8/8/8/7k/R2pP3/8/8/4K3 b - - 0 1", true},
+    // A pinned pawn may take along its pin; taking the pawn that shields
+    // the king from the bishop may not be done.
+    {"8/8/8/1k6/2p5/8/3P4/4KB2 w - - 0 1", "d2d4", "8/8/8/1k6/2pP4/8/8/4KB2 b - - 0 1", true},
+    {"7B/8/8/8/2p5/8/3P4/k3K3 w - - 0 1", "d2d4", "7B/8/8/8/2pP4/8/8/k3K3 b - - 0 1", false},
+    {"rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1", "c2c4",
+     "rnbqkbnr/ppp1pppp/8/8/2PpP3/8/PP1P1PPP/RNBQKBNR b KQkq - 0 1", true},
+  };
+  for (const Case& c : cases) {
+    Pos moved(c.fen);
+    ASSERT_TRUE(moved.Play(c.move)) << c.fen;
+    Pos plain(c.withoutSquare);
+    EXPECT_EQ(moved->hash == plain->hash, !c.keyed) << c.fen;
+    EXPECT_EQ(moved->epkey != 0, c.keyed) << c.fen;
+    // Set up with the square, the position has the moved one's key.
+    char fen[FEN_BUFFER];
+    Pos again(GetFen(moved.p, fen));
+    EXPECT_EQ(again->hash, moved->hash) << fen;
+    // A pass drops the file from the key again.
+    MakeNullMove(moved.p);
+    MakeNullMove(plain.p);
+    EXPECT_EQ(moved->hash, plain->hash) << c.fen;
+  }
 }
 
 TEST(Repetition, CountsBackToTheLastIrreversibleMove) {

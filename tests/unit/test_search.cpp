@@ -90,7 +90,9 @@ TEST(SearchScores, MatesStalemateAndTheFiftyMoveRule) {
       {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", 3, 3 - MATE},    // mated
       {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", 1, 1 - MATE},
       {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 3, 0},              // stalemate
-      {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 100 80", 1, 0},        // fifty moves beat mate
+      {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 100 80", 1, 1 - MATE},  // a mate beats fifty moves
+      {"R6k/7p/8/8/8/8/8/6K1 b - - 100 80", 1, 0},           // in check, not mated: a draw
+      {"6k1/5ppp/8/8/8/8/8/R5K1 b - - 100 80", 1, 0},
       {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 99 80", 1, 1 - MATE},
   };
   for (const Case& c : cases) {

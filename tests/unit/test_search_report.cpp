@@ -85,8 +85,8 @@ TEST(SearchReport, UciLines) {
     const char* move;
     int score;
   } recs[] = {{"e2e4", 40},     {"g1f3", MATE - 1}, {"b1c3", -MATE + 2},
-              {"d2d4", 40},     {"c2c4", MATE - 3}, {"a2a3", -MATE + 4},
-              {"h2h3", -32717}, {nullptr, 0},       {"f2f4", 900}};
+              {"d2d4", 40},     {"c2c4", MATE - 59}, {"a2a3", -MATE + 60},
+              {"h2h3", -MATE_BOUND}, {nullptr, 0},       {"f2f4", 900}};
   for (int i = 1; i <= ROOT_LINES; i++) rootLines[i].length = 0;
   for (int i = 0; i < 9; i++) {
     RootLine& rl = rootLines[i + 1];
@@ -116,14 +116,25 @@ TEST(SearchReport, UciLines) {
   std::string tail = " nodes 20999 time " + ms + " pv ";
   std::string expected =
       "info multipv 1 depth 9 score mate 1" + tail + "g1f3 h7h6 \n"
-      "info multipv 2 depth 9 score mate 2" + tail + "c2c4 h7h6 \n"
+      "info multipv 2 depth 9 score mate 30" + tail + "c2c4 h7h6 \n"
       "info multipv 3 depth 9 score cp 40" + tail + "e2e4 h7h6 \n"
       "info multipv 4 depth 9 score cp 40" + tail + "d2d4 h7h6 \n"
-      "info multipv 5 depth 9 score cp -32717" + tail + "h2h3 h7h6 \n"
-      "info multipv 6 depth 9 score mate -2" + tail + "a2a3 h7h6 \n"
+      "info multipv 5 depth 9 score cp -" + std::to_string(MATE_BOUND) + tail + "h2h3 h7h6 \n"
+      "info multipv 6 depth 9 score mate -30" + tail + "a2a3 h7h6 \n"
       "info multipv 7 depth 9 score mate -1" + tail + "b1c3 h7h6 \n"
       "info time " + ms + " nodes 20999 nps 20000\n";
   EXPECT_EQ(out, expected);
+}
+
+// Every mate the search can reach is a mate in xboard's form too: the
+// farthest ply, and one the table grafts on from a deeper node.
+TEST(SearchReport, XboardMateScores) {
+  const int cases[][2] = {
+      {MATE - 1, 100001},   {MATE - 59, 100030},  {MATE - 63, 100032},
+      {MATE - 127, 100064}, {-MATE + 2, -100001}, {-MATE + 60, -100030},
+      {MATE_BOUND, MATE_BOUND}, {-MATE_BOUND, -MATE_BOUND}, {150, 150},
+  };
+  for (const auto& c : cases) EXPECT_EQ(XboardScore(c[0]), c[1]) << c[0];
 }
 
 TEST(SearchControl, BudgetAndClockTest) {

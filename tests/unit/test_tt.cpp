@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "board/position.h"
+#include "search/alphabeta.h"
 #include "eval/pawns.h"
 #include "frontend/state.h"
 #include "movegen/movegen.h"
@@ -151,23 +152,26 @@ TEST_F(HashTest, MateScoresCountFromTheSlot) {
 
   // Just inside the mate range, and ordinary scores, unchanged.
   hashAge++;
-  StoreHash(pos, 32, 32717, 5, 0, 0, HASH_EXACT);
-  EXPECT_EQ(ReadHash(pos)->score, 32717);
+  StoreHash(pos, 32, MATE_BOUND, 5, 0, 0, HASH_EXACT);
+  EXPECT_EQ(ReadHash(pos)->score, MATE_BOUND);
   hashAge++;
-  StoreHash(pos, 32, 32718, 5, 0, 0, HASH_EXACT);
-  EXPECT_EQ(ReadHash(pos)->score, 32723);
+  StoreHash(pos, 32, MATE_BOUND + 1, 5, 0, 0, HASH_EXACT);
+  EXPECT_EQ(ReadHash(pos)->score, MATE_BOUND + 6);
 
-  // Bounds are compared as stored, without the ply adjustment.
+  // Bounds hold mates from their own node too: a mate in three plies from
+  // a node at ply 4, read at ply 9, is a mate in twelve from the root.
   hashAge++;
-  StoreHash(pos, 32, 32760, 0, 0, 0, HASH_BETA);
-  EXPECT_TRUE(ProbeHash(pos, 32, 32700, 32752, 9, &m, &flags, &score));
-  EXPECT_EQ(score, 32752);
-  EXPECT_FALSE(ProbeHash(pos, 32, 32700, 32761, 9, &m, &flags, &score));
+  StoreHash(pos, 32, MATE - 7, 4, 0, 0, HASH_BETA);
+  EXPECT_EQ(ReadHash(pos)->score, MATE - 3);
+  EXPECT_TRUE(ProbeHash(pos, 32, 0, MATE - 12, 9, &m, &flags, &score));
+  EXPECT_EQ(score, MATE - 12);
+  EXPECT_FALSE(ProbeHash(pos, 32, 0, MATE - 11, 9, &m, &flags, &score));
   hashAge++;
-  StoreHash(pos, 32, -32760, 0, 0, 0, HASH_ALPHA);
-  EXPECT_TRUE(ProbeHash(pos, 32, -32752, 0, 9, &m, &flags, &score));
-  EXPECT_EQ(score, -32752);
-  EXPECT_FALSE(ProbeHash(pos, 32, -32761, 0, 9, &m, &flags, &score));
+  StoreHash(pos, 32, 7 - MATE, 4, 0, 0, HASH_ALPHA);
+  EXPECT_EQ(ReadHash(pos)->score, 3 - MATE);
+  EXPECT_TRUE(ProbeHash(pos, 32, 12 - MATE, 0, 9, &m, &flags, &score));
+  EXPECT_EQ(score, 12 - MATE);
+  EXPECT_FALSE(ProbeHash(pos, 32, 11 - MATE, 0, 9, &m, &flags, &score));
 }
 
 TEST_F(HashTest, ProbeDepthAndLock) {
@@ -249,7 +253,8 @@ TEST(KeyAfterMove, MatchesTheKeyOfTheMadeMove) {
       if (castling || enPassant) continue;
       const uint64_t expected = KeyAfter(pos, m);
       if (!MakeMove(pos, m)) continue;
-      EXPECT_EQ(pos->hash, expected) << c.fen << " move " << i;
+      // A double step's new en-passant file is the one term the hint leaves out.
+      EXPECT_EQ(pos->hash ^ EP_KEY[pos->epkey], expected) << c.fen << " move " << i;
       UnmakeMove(pos);
       if (MovePromotion(m)) promotions++;
       else if (MoveCaptured(m)) captures++;
