@@ -52,7 +52,7 @@ void NewGame(const char*) {
 void SetMultiPV(const char* line) {
   const char* name = WordAt(line, 2);
   const char* value = WordAt(line, 4);
-  if (!name || !value || !WordEqualsNoCase(name, "MultiPV")) return;
+  if (SetoptionStyle(line) || !name || !value || !WordEqualsNoCase(name, "MultiPV")) return;
   int32_t n = 0;
   ReadInt(value, &n);
   searchControl.multiPV = ClampMultiPV(n);
@@ -92,12 +92,14 @@ const PollRow ANALYZE_ROWS[] = {
   {"board", 1, ShowBoard},   {"quit", 1, Quit},        {"isready", 7, ReadyOk},
   {"exit", 2, StopAbort},    {"stop", 2, StopAbort},   {"new", 3, NewGame},
   {"setoption", 8, SetMultiPV}, {"result", 6, NewGame}, {"ping", 4, RunPing},
+  {"option", 6, RunOption},
   {"undo", 1, AnalyzeUndo},  {"remove", 3, AnalyzeRemove}, {"setboard", 8, AnalyzeSetboard},
   {nullptr, 0, nullptr},
 };
 const PollRow THINK_ROWS[] = {
   {"quit", 1, Quit},         {"isready", 7, ReadyOk},  {"?", 1, StopMove},
   {"stop", 4, StopMove},     {"setoption", 8, SetMultiPV}, {"ping", 4, DeferPing},
+  {"option", 6, RunOption},
   {nullptr, 0, nullptr},
 };
 const PollRow EPD_ROWS[] = {

@@ -4,8 +4,10 @@
 #include "shell/mode.h"
 #include "movegen/movegen.h"
 #include "search/alphabeta.h"
+#include "search/modern/modern.h"
 #include "search/ordering.h"
 #include "search/search.h"
+#include "search/style.h"
 #include "movegen/movelist.h"
 #include "shell/clock.h"
 #include "shell/output.h"
@@ -33,14 +35,16 @@ bool MateWithin(int score, int limit) {
 
 // Iterative deepening with aspiration windows; returns the move of the last
 // finished iteration (0 when none finished). Only a game search keeps to
-// the three-quarter rule.
-Move Iterate(Position* pos, bool timed, IterationReport report) {
+// the three-quarter rule, or to the modern style's own use of the clock.
+// The modern iteration sets its windows itself and never fails.
+Move Iterate(Position* pos, bool timed, IterationReport report, bool modern) {
   SearchControl& sc = searchControl;
   int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
   Move best = 0;
   sc.iterDepth = 1;
   for (;;) {
-    int s = SearchRoot(pos, alpha, beta, sc.iterDepth * ONE_PLY);
+    int s = modern ? ModernIteration(pos, sc.iterDepth)
+                   : SearchRoot(pos, alpha, beta, sc.iterDepth * ONE_PLY);
     if (sc.stop != STOP_NONE) break;
     const char* mark = "";
     bool limitReached = false;
@@ -57,9 +61,13 @@ Move Iterate(Position* pos, bool timed, IterationReport report) {
         alpha = -INFINITE_SCORE;
         beta = INFINITE_SCORE;
       } else {
-        alpha = s - ASPIRATION;
-        beta = s + ASPIRATION;
-        if (timed && ElapsedMs() >= (int64_t)sc.timeLimit * 3 / 4) sc.stop = STOP_MOVE;
+        if (!modern) {
+          alpha = s - ASPIRATION;
+          beta = s + ASPIRATION;
+        }
+        if (timed && (modern ? ModernTimeUp(s, sc.iterDepth)
+                             : ElapsedMs() >= (int64_t)sc.timeLimit * 3 / 4))
+          sc.stop = STOP_MOVE;
         // The limits end the search as its last iteration does.
         limitReached = (sc.depthLimit > 0 && sc.iterDepth >= sc.depthLimit) ||
                        MateWithin(s, sc.mateLimit);
@@ -148,11 +156,14 @@ void SaveBestLine() {
 }
 
 Move RunSearch(Position* pos, int mode, IterationReport report) {
+  // The style is read once: a change during the search holds from the next one.
+  const bool modern = searchStyle == STYLE_MODERN;
   StartSearch(mode);
   CopyPosition(&searchCopy, pos);
   ClearSearchTables();
+  if (modern) ModernStartSearch();
   if (mode != MODE_EPD) EchoPosition(&searchCopy);
-  Move best = Iterate(&searchCopy, mode == MODE_THINK, report);
+  Move best = Iterate(&searchCopy, mode == MODE_THINK, report, modern);
   if (best == 0 && searchControl.stop != STOP_ABORT) best = FallbackMove(&searchCopy);
   return best;
 }
