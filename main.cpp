@@ -7,6 +7,7 @@
 #include "frontend/command.h"
 #include "frontend/state.h"
 #include "movegen/movelist.h"
+#include "search/style.h"
 #include "search/tt.h"
 #include "shell/words.h"
 #include "shell/utils.h"
@@ -17,7 +18,7 @@
 #endif
 
 static const char USAGE[] =
-    "Usage: sorlet [-log] [-hash N] [bench [DEPTH]]\n"
+    "Usage: sorlet [-log] [-hash N] [-style S] [bench [DEPTH]]\n"
     "       sorlet --help | --version\n"
     "\n"
     "Sorlet is a chess engine for xboard/WinBoard and UCI interfaces; it also\n"
@@ -26,8 +27,9 @@ static const char USAGE[] =
     "  -log         append a transcript of all input and output to sorlet.log\n"
     "               in the current directory\n"
     "  -hash N      hash tables of N megabytes in all (default 32)\n"
-    "  bench [D]    search the fixed bench positions to depth D (default 8),\n"
-    "               print the node count and the speed, and exit\n"
+    "  -style S     playing style: classic (the default) or modern, the strong one\n"
+    "  bench [D]    search the fixed bench positions to depth D (default 8) in\n"
+    "               both styles, print the node counts and the speed, and exit\n"
     "  --help       print this text and exit\n"
     "  --version    print the name and version and exit\n"
     "\n"
@@ -56,17 +58,23 @@ static void AnswerInfoRequest(int argc, char** argv) {
   }
 }
 
+// True when argv[i] is the value of an option that takes one.
+static bool IsOptionValue(char** argv, int i) {
+  return strcmp(argv[i - 1], "-hash") == 0 || strcmp(argv[i - 1], "-style") == 0;
+}
+
 // The depth of a "bench" on the command line: the one word after it that is
-// not "-log" or "-hash N"; 0 when there is no bench, -1 when it is wrong.
+// not "-log", "-hash N" or "-style S"; 0 when there is no bench, -1 when it
+// is wrong.
 static int BenchRequest(int argc, char** argv) {
   int at = 0;
   for (int i = 1; i < argc && at == 0; i++)
-    if (strcmp(argv[i], "bench") == 0 && strcmp(argv[i - 1], "-hash") != 0) at = i;
+    if (strcmp(argv[i], "bench") == 0 && !IsOptionValue(argv, i)) at = i;
   if (at == 0) return 0;
   int depth = BENCH_DEFAULT_DEPTH, words = 0;
   for (int i = at + 1; i < argc; i++) {
     if (strcmp(argv[i], "-log") == 0 || strcmp(argv[i], "-hash") == 0) continue;
-    if (strcmp(argv[i - 1], "-hash") == 0) continue;
+    if (strcmp(argv[i], "-style") == 0 || IsOptionValue(argv, i)) continue;
     words++;
     depth = BenchDepthFrom(argv[i], (int)strlen(argv[i]));
     if (words > 1 || depth == 0) {
@@ -78,10 +86,26 @@ static int BenchRequest(int argc, char** argv) {
   return depth;
 }
 
+// "-style S" sets the style of every search; a word that names none is
+// refused before anything starts. False then.
+static bool ReadStyleOption(int argc, char** argv) {
+  for (int i = 1; i < argc; i++) {
+    if (strcmp(argv[i], "-style") != 0) continue;
+    int style = i + 1 < argc ? StyleByName(argv[i + 1], (int)strlen(argv[i + 1])) : -1;
+    if (style < 0) {
+      fprintf(stderr, "sorlet: -style takes classic or modern, not '%s'\nTry 'sorlet --help'.\n",
+              i + 1 < argc ? argv[i + 1] : "");
+      return false;
+    }
+    searchStyle = style;
+  }
+  return true;
+}
+
 int main(int argc, char** argv) {
   AnswerInfoRequest(argc, argv);
   int benchDepth = BenchRequest(argc, argv);
-  if (benchDepth < 0) return 2;
+  if (benchDepth < 0 || !ReadStyleOption(argc, argv)) return 2;
 
   // 1. Command line: "-log" opens the log, "-hash N" asks for a hash size.
   int32_t requestedHash = 0;

@@ -14,6 +14,9 @@ disturb.
 --base REV exports that commit of this repository to a temporary directory,
 builds its benchmarks and adds its perft and search speed to the table (the
 "before" column of a speed change).
+
+The table prints to standard output; the one of record, with the date and
+command of its run, is kept by hand in doc/speed.md.
 """
 import argparse
 import concurrent.futures

@@ -184,17 +184,25 @@ static inline void PushUndo(Position* pos, Move m) {
 // the turn.
 // The key drops the old en-passant file and takes the new one only when the
 // capture is really possible, so that transpositions share a key.
+// PAWN is false for a mover that cannot have made a double step.
+template <bool PAWN>
 static inline void PassTurn(Position* pos, unsigned from, unsigned to) {
   pos->ply += 1;
-  const unsigned before = pos->castling & 15;
+  const unsigned before = pos->castling;
   pos->castling &= CASTLE_MASK[from] & CASTLE_MASK[to];
   pos->side ^= 1;
   pos->opp ^= 1;
-  uint64_t key = pos->hash ^ SIDE_KEY ^ CASTLE_KEY[before] ^ CASTLE_KEY[pos->castling & 15] ^
-                 EP_KEY[pos->epkey];
-  pos->epkey = 0;
-  if (pos->ep != 64 && EpCapturePossible(pos)) {
-    pos->epkey = (uint8_t)(Col(pos->ep) + 1);
+  uint64_t key = pos->hash ^ SIDE_KEY;
+  // Most moves change no right and follow no capturable double step.
+  if ((before ^ pos->castling) & 15) key ^= CASTLE_KEY[before & 15] ^ CASTLE_KEY[pos->castling & 15];
+  if (pos->epkey) {
+    key ^= EP_KEY[pos->epkey];
+    pos->epkey = 0;
+  }
+  const unsigned ep = pos->ep;
+  if (PAWN && ep != 64 && (BB_PAWN_ATTACKS[pos->opp][ep] & pos->bitboards[WP | pos->side]) &&
+      EpCapturePossible(pos)) {
+    pos->epkey = (uint8_t)(Col(ep) + 1);
     key ^= EP_KEY[pos->epkey];
   }
   pos->hash = key;
@@ -247,7 +255,7 @@ static int __attribute__((noinline)) MakeAnyMove(Position* pos, Move m) {
     assert(0);
   }
 
-  PassTurn(pos, from, to);
+  PassTurn<true>(pos, from, to);
 
   const unsigned k = pos->king[c];
   if (illegal || (c == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k))) return Refuse(pos);
@@ -289,7 +297,7 @@ static inline int MakePlainMove(Position* pos, Move m) {
   }
   if (KIND == PLAIN_KING) pos->king[c] = (uint8_t)to;
 
-  PassTurn(pos, from, to);
+  PassTurn<KIND == PLAIN_PAWN>(pos, from, to);
 
   if (!TEST) return 1;
   const unsigned k = pos->king[c];

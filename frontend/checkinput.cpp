@@ -39,8 +39,8 @@ void Quit(const char*) { QuitEngine(); }
 void ReadyOk(const char*) { Out("readyok\n"); }
 void ShowBoard(const char*) { PrintBoard(gamePosition); }
 
-// "new" and "result" end the search and then do what they do when idle:
-// the game is over, so the next one starts from the initial position.
+// "new" and "result" end an analysis or a test run and then do what they
+// do when idle: the next game starts from the initial position.
 void NewGame(const char*) {
   searchControl.stop = STOP_ABORT;
   forceMode = false;
@@ -52,7 +52,7 @@ void NewGame(const char*) {
 void SetMultiPV(const char* line) {
   const char* name = WordAt(line, 2);
   const char* value = WordAt(line, 4);
-  if (!name || !value || !WordEqualsNoCase(name, "MultiPV")) return;
+  if (SetoptionStyle(line) || !name || !value || !WordEqualsNoCase(name, "MultiPV")) return;
   int32_t n = 0;
   ReadInt(value, &n);
   searchControl.multiPV = ClampMultiPV(n);
@@ -92,13 +92,14 @@ const PollRow ANALYZE_ROWS[] = {
   {"board", 1, ShowBoard},   {"quit", 1, Quit},        {"isready", 7, ReadyOk},
   {"exit", 2, StopAbort},    {"stop", 2, StopAbort},   {"new", 3, NewGame},
   {"setoption", 8, SetMultiPV}, {"result", 6, NewGame}, {"ping", 4, RunPing},
+  {"option", 6, RunOption},
   {"undo", 1, AnalyzeUndo},  {"remove", 3, AnalyzeRemove}, {"setboard", 8, AnalyzeSetboard},
   {nullptr, 0, nullptr},
 };
 const PollRow THINK_ROWS[] = {
   {"quit", 1, Quit},         {"isready", 7, ReadyOk},  {"?", 1, StopMove},
-  {"stop", 4, StopMove},     {"new", 3, NewGame},      {"result", 6, NewGame},
-  {"setoption", 8, SetMultiPV}, {"ping", 4, DeferPing},
+  {"stop", 4, StopMove},     {"setoption", 8, SetMultiPV}, {"ping", 4, DeferPing},
+  {"option", 6, RunOption},
   {nullptr, 0, nullptr},
 };
 const PollRow EPD_ROWS[] = {
@@ -106,6 +107,18 @@ const PollRow EPD_ROWS[] = {
   {"new", 3, NewGame},       {"ping", 4, RunPing},
   {nullptr, 0, nullptr},
 };
+
+// Commands by which an interface takes the game out of the engine's hands
+// (xboard's Edit Game, Edit Position, Take Back, a game ended): read as the
+// command loop reads them, so that the same abbreviations count.
+bool EditsTheGame(const char* line) {
+  static const char* const EDITS[] = {"force", "new", "setboard", "undo", "remove", "result"};
+  const CommandRow* row = FindCommand(line);
+  if (!row) return false;
+  for (const char* keyword : EDITS)
+    if (strcmp(row->keyword, keyword) == 0) return true;
+  return false;
+}
 
 // No more lines will come: a search ends as on "stop" (an analysis has
 // nothing to answer); an EPD run goes on to the end of its file.
@@ -137,6 +150,14 @@ void RunPollLine(const char* line) {
       r->run(line);
       return;
     }
+  }
+  // The engine must not move on a board the interface has taken back: the
+  // search ends without a move, and the command loop then carries the line
+  // out as it would between moves.
+  if (sc.mode == MODE_THINK && EditsTheGame(line)) {
+    sc.stop = STOP_ABORT;
+    UnreadLine(line);
+    return;
   }
   // Lines the EPD runner does not handle wait for the command loop; during
   // a search they mean nothing and are dropped.

@@ -13,7 +13,9 @@
 #include "shell/words.h"
 #include "movegen/listed.h"
 #include "movegen/perft.h"
+#include "search/modern/evaluate.h"
 #include "search/search.h"
+#include "search/style.h"
 #include "shell/utils.h"
 #include "tools/bench.h"
 
@@ -61,8 +63,11 @@ static void RunAttacks(const char*) { PrintAttacks(gamePosition); }
 
 static void RunBoard(const char*) { PrintBoard(gamePosition); }
 
+// The evaluation of the style in force.
 static void RunEval(const char*) {
-  OutF("eval = %d\n", Evaluate(gamePosition, -50000, 50000));
+  int score = searchStyle == STYLE_MODERN ? ModernEvaluate(gamePosition)
+                                          : Evaluate(gamePosition, -50000, 50000);
+  OutF("eval = %d\n", score);
 }
 
 static void RunFen(const char*) {
@@ -136,6 +141,7 @@ static const CommandRow COMMANDS[] = {
     {"mt", 2, RunMirrorTest},
     {"name", 4, RunNothing},
     {"new", 3, RunNew},
+    {"option", 6, RunOption},
     {"perft", 2, RunPerft},
     {"ping", 4, RunPing},
     {"position", 8, RunPosition},
@@ -149,6 +155,7 @@ static const CommandRow COMMANDS[] = {
     {"setboard", 8, RunSetboard},
     {"setoption", 8, RunSetoption},
     {"st", 2, RunSt},
+    {"style", 5, RunStyle},
     {"test", 1, RunTest},
     {"time", 2, RunTime},
     {"uci", 3, RunUci},
@@ -164,11 +171,22 @@ static const CommandRow XBOARD_ROUTINE[] = {
     {"rating", 6, RunNothing},   {".", 1, RunNothing},
 };
 
+// UCI lines that need no action when no search runs: a "stop" or a
+// "ponderhit" that crossed the end of a search. Only in UCI mode; the
+// console keeps answering them as unknown.
+static const CommandRow UCI_ROUTINE[] = {
+    {"stop", 4, RunNothing},
+    {"ponderhit", 9, RunNothing},
+};
+
 const CommandRow* FindCommand(const char* line) {
   for (const CommandRow& row : COMMANDS)
     if (MatchCommand(line, row.keyword, row.minimum)) return &row;
   if (xboardMode)
     for (const CommandRow& row : XBOARD_ROUTINE)
+      if (MatchCommand(line, row.keyword, row.minimum)) return &row;
+  if (uciMode)
+    for (const CommandRow& row : UCI_ROUTINE)
       if (MatchCommand(line, row.keyword, row.minimum)) return &row;
   return nullptr;
 }

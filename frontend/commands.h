@@ -23,6 +23,17 @@ void RunUciNewGame(const char* line);
 // UCI), without the size lines.
 void ResizeHashQuietly(int32_t megabytes);
 
+// The Style option (classic or modern): a name that is neither is refused
+// in the dialect's form and changes nothing; a search under way keeps the
+// style it started with.
+bool SetStyleOption(const char* value, int length);
+// A "setoption" line about Style is handled here (true); others are not.
+bool SetoptionStyle(const char* line);
+// xboard's "option Style=VALUE".
+void RunOption(const char* line);
+// The console's "style [NAME]": sets the style, or says which one is set.
+void RunStyle(const char* line);
+
 // Files
 void RunLoad(const char* line);
 void RunMirrorTest(const char* line);

@@ -30,6 +30,7 @@ static const char* const HELP_LINES[] = {
     "  epdtest FILE [S] [N] (epd)  run an EPD test suite, S seconds per position",
     "  bench [D]               bench to depth D (default 8): node count and speed",
     "  memory N                both hash tables anew at N MB in all",
+    "  style [S]               playing style: classic (the default) or modern",
     "  test (t)                print two fixed bitboards",
     "  xboard, uci             switch to the xboard or UCI form",
     "  help                    this list",

@@ -27,12 +27,14 @@ void RunUci(const char*) {
   // The default offered is the size the engine now uses.
   OutF("option name Hash type spin default %d min 1 max %d\n", (int)HashMegabytes(), MAX_HASH_MB);
   OutF("option name MultiPV type spin default 1 min 1 max %d\n", MAX_MULTIPV);
+  Out("option name Style type combo default classic var classic var modern\n");
   Out("uciok\n");
 }
 
 static int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 void RunSetoption(const char* line) {
+  if (SetoptionStyle(line)) return;
   const char* name = WordAt(line, 2);
   const char* value = WordAt(line, 4);
   if (!name || !value) return;
@@ -42,7 +44,8 @@ void RunSetoption(const char* line) {
   if (WordEqualsNoCase(name, "MultiPV")) {
     searchControl.multiPV = Clamp(n, 1, MAX_MULTIPV);
   } else if (WordEqualsNoCase(name, "Hash")) {
-    ResizeHashQuietly(n);
+    // The size lines show at a console and after "xboard", as at start-up.
+    ResizeHash(Clamp(n, 1, MAX_HASH_MB));
   }
 }
 

@@ -166,8 +166,7 @@ inline void SliderCaptures(Emitter& e, const Position* pos, int piece, Bitboard 
 // Both generators are built once per colour, so that every piece code and
 // pawn direction is a constant.
 template <int side>
-void GenerateAllOf(const Position* pos, int list) {
-  MoveList& ml = moveLists[list];
+void GenerateAllOf(const Position* pos, MoveList& ml) {
   Emitter e{ml.entries};
   const Bitboard* bb = pos->bitboards;
   const Bitboard notOwn = ~bb[14 + side];
@@ -219,8 +218,7 @@ void GenerateAllOf(const Position* pos, int list) {
 }
 
 template <int side>
-void GenerateCapturesOf(const Position* pos, int list) {
-  MoveList& ml = moveLists[list];
+void GenerateCapturesOf(const Position* pos, MoveList& ml) {
   Emitter e{ml.entries};
   const Bitboard* bb = pos->bitboards;
   const Bitboard enemy = bb[14 + (1 - side)];
@@ -243,14 +241,18 @@ void GenerateCapturesOf(const Position* pos, int list) {
 
 }  // namespace
 
-void GenerateAll(const Position* pos, int list) {
-  if (pos->side == WHITE) GenerateAllOf<WHITE>(pos, list);
-  else GenerateAllOf<BLACK>(pos, list);
+void GenerateAll(const Position* pos, int list) { GenerateAllInto(pos, &moveLists[list]); }
+
+void GenerateCaptures(const Position* pos, int list) { GenerateCapturesInto(pos, &moveLists[list]); }
+
+void GenerateAllInto(const Position* pos, MoveList* list) {
+  if (pos->side == WHITE) GenerateAllOf<WHITE>(pos, *list);
+  else GenerateAllOf<BLACK>(pos, *list);
 }
 
-void GenerateCaptures(const Position* pos, int list) {
-  if (pos->side == WHITE) GenerateCapturesOf<WHITE>(pos, list);
-  else GenerateCapturesOf<BLACK>(pos, list);
+void GenerateCapturesInto(const Position* pos, MoveList* list) {
+  if (pos->side == WHITE) GenerateCapturesOf<WHITE>(pos, *list);
+  else GenerateCapturesOf<BLACK>(pos, *list);
 }
 
 bool HasLegalMove(Position* pos, int list) {

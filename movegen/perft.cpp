@@ -16,7 +16,33 @@ static inline bool MakeIfLegal(Position* pos, Move m, Bitboard safe) {
   return MakeMove(pos, m);
 }
 
-uint64_t PerftNodes(Position* pos, int depth) {
+// Leaves counted between two input polls of a console perft: often enough
+// that "quit" ends a deep count at once, seldom enough to cost nothing.
+static const uint64_t POLL_LEAVES = 1 << 16;
+
+static uint64_t leavesSincePoll = 0;
+static bool exitRequested = false;
+
+// One waiting line, if any: "quit" ends the engine here and now, "exit"
+// stops the run once the root move in hand is counted (its count stays
+// whole), the rest waits for the command loop.
+static void PollPerftInput() {
+  static char line[LINE_BUFFER];
+  // Once the input has ended the count runs to its end.
+  if (InputEnded() || !InputAvailable() || !ReadLine(line)) return;
+  if (!exitRequested && MatchCommand(line, "exit", 2))
+    exitRequested = true;
+  else if (MatchCommand(line, "quit", 1))
+    QuitEngine();
+  else
+    KeepLine(line);
+}
+
+// POLLED: the console's count, which looks at its input every POLL_LEAVES
+// leaves; the leaves are added up at the next-to-last ply only, where the
+// cost is lost among the moves of the last.
+template <bool POLLED>
+static uint64_t CountLeaves(Position* pos, int depth) {
   if (depth == 0) return 1;
   GenerateAll(pos, depth);
   // Nothing below writes this depth's list, so its size and place stay put.
@@ -35,11 +61,20 @@ uint64_t PerftNodes(Position* pos, int depth) {
   }
   for (int i = 0; i < n; i++) {
     if (!MakeIfLegal(pos, entries[i].move, safe)) continue;
-    total += PerftNodes(pos, depth - 1);
+    total += CountLeaves<POLLED>(pos, depth - 1);
     UnmakeMove(pos);
+  }
+  if (POLLED && depth == 2) {
+    leavesSincePoll += total;
+    if (leavesSincePoll >= POLL_LEAVES) {
+      leavesSincePoll = 0;
+      PollPerftInput();
+    }
   }
   return total;
 }
+
+uint64_t PerftNodes(Position* pos, int depth) { return CountLeaves<false>(pos, depth); }
 
 // Weighted sum of the white piece counters; unchanged after a full run when
 // every make has been undone exactly.
@@ -49,7 +84,6 @@ static int CounterSignature(const Position* pos) {
 }
 
 void Perft(const Position* game, int depth) {
-  static char line[LINE_BUFFER];
   if (depth < 1) depth = 1;
   if (depth > MAX_PERFT_DEPTH) depth = MAX_PERFT_DEPTH;
   Position* pos = NewPosition();
@@ -61,30 +95,23 @@ void Perft(const Position* game, int depth) {
   const MoveList& ml = moveLists[depth];
   // Lines other than "exit" and "quit" wait for the command loop.
   BeginKeeping();
+  leavesSincePoll = 0;
+  exitRequested = false;
   Out("\n");
   uint64_t total = 0;
-  bool stopped = false;
-  for (int i = 0; i < ml.moveCount && !stopped; i++) {
+  for (int i = 0; i < ml.moveCount && !exitRequested; i++) {
     Move m = ml.entries[i].move;
     if (!MakeMove(pos, m)) continue;
-    uint64_t count = PerftNodes(pos, depth - 1);
+    uint64_t count = CountLeaves<true>(pos, depth - 1);
     total += count;
     UnmakeMove(pos);
     char coord[MOVE_BUFFER];
     OutF("%s - ", MoveToCoord(m, coord));
     OutF("%llu\n", (unsigned long long)count);
-    // Once the input has ended the count runs to its end.
-    if (!InputEnded() && InputAvailable() && ReadLine(line)) {
-      if (MatchCommand(line, "exit", 2))
-        stopped = true;
-      else if (MatchCommand(line, "quit", 1))
-        QuitEngine();
-      else
-        KeepLine(line);
-    }
+    if (!exitRequested) PollPerftInput();
   }
   EndKeeping();
-  if (!stopped) {
+  if (!exitRequested) {
     int32_t elapsed = GetMilliseconds() - start;
     OutF("\nNodes: %llu\n", (unsigned long long)total);
     OutF("Time:  %lf\n", elapsed / 1000.0);

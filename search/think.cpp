@@ -4,8 +4,10 @@
 #include "shell/mode.h"
 #include "movegen/movegen.h"
 #include "search/alphabeta.h"
+#include "search/modern/modern.h"
 #include "search/ordering.h"
 #include "search/search.h"
+#include "search/style.h"
 #include "movegen/movelist.h"
 #include "shell/clock.h"
 #include "shell/output.h"
@@ -33,14 +35,16 @@ bool MateWithin(int score, int limit) {
 
 // Iterative deepening with aspiration windows; returns the move of the last
 // finished iteration (0 when none finished). Only a game search keeps to
-// the three-quarter rule.
-Move Iterate(Position* pos, bool timed, IterationReport report) {
+// the three-quarter rule, or to the modern style's own use of the clock.
+// The modern iteration sets its windows itself and never fails.
+Move Iterate(Position* pos, bool timed, IterationReport report, bool modern) {
   SearchControl& sc = searchControl;
   int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
   Move best = 0;
   sc.iterDepth = 1;
   for (;;) {
-    int s = SearchRoot(pos, alpha, beta, sc.iterDepth * ONE_PLY);
+    int s = modern ? ModernIteration(pos, sc.iterDepth)
+                   : SearchRoot(pos, alpha, beta, sc.iterDepth * ONE_PLY);
     if (sc.stop != STOP_NONE) break;
     const char* mark = "";
     bool limitReached = false;
@@ -57,9 +61,13 @@ Move Iterate(Position* pos, bool timed, IterationReport report) {
         alpha = -INFINITE_SCORE;
         beta = INFINITE_SCORE;
       } else {
-        alpha = s - ASPIRATION;
-        beta = s + ASPIRATION;
-        if (timed && ElapsedMs() >= (int64_t)sc.timeLimit * 3 / 4) sc.stop = STOP_MOVE;
+        if (!modern) {
+          alpha = s - ASPIRATION;
+          beta = s + ASPIRATION;
+        }
+        if (timed && (modern ? ModernTimeUp(s, sc.iterDepth)
+                             : ElapsedMs() >= (int64_t)sc.timeLimit * 3 / 4))
+          sc.stop = STOP_MOVE;
         // The limits end the search as its last iteration does.
         limitReached = (sc.depthLimit > 0 && sc.iterDepth >= sc.depthLimit) ||
                        MateWithin(s, sc.mateLimit);
@@ -78,6 +86,39 @@ Move Iterate(Position* pos, bool timed, IterationReport report) {
     if (sc.iterDepth > LAST_ITERATION) break;
   }
   return best;
+}
+
+// True when the side to move has a legal move; the front-end's list is free
+// before a search starts. The position is left exactly as it was (taking a
+// move back does not restore last_move).
+bool HasLegalMove(Position* pos) {
+  const Move last = pos->last_move;
+  GenerateAll(pos, 0);
+  const MoveList& list = moveLists[0];
+  bool found = false;
+  for (int i = 0; i < list.moveCount && !found; i++) {
+    if (!MakeMove(pos, list.entries[i].move)) continue;
+    UnmakeMove(pos);
+    found = true;
+  }
+  pos->last_move = last;
+  return found;
+}
+
+// The answer when the side to move is mated or stalemated: UCI's null move,
+// else the game's result in the form xboard takes as a claim.
+void AnnounceNoMove(const Position* pos) {
+  if (uciMode) {
+    Out("\nbestmove 0000\n");
+    return;
+  }
+  bool mated = IsAttacked(pos, pos->king[pos->side], pos->opp);
+  if (!mated)
+    Out("1/2-1/2 {Stalemate}\n");
+  else if (pos->side == WHITE)
+    Out("0-1 {Black mates}\n");
+  else
+    Out("1-0 {White mates}\n");
 }
 
 // When no iteration finished: the best root move the unfinished one has
@@ -115,24 +156,36 @@ void SaveBestLine() {
 }
 
 Move RunSearch(Position* pos, int mode, IterationReport report) {
+  // The style is read once: a change during the search holds from the next one.
+  const bool modern = searchStyle == STYLE_MODERN;
   StartSearch(mode);
   CopyPosition(&searchCopy, pos);
   ClearSearchTables();
+  if (modern) ModernStartSearch();
   if (mode != MODE_EPD) EchoPosition(&searchCopy);
-  Move best = Iterate(&searchCopy, mode == MODE_THINK, report);
+  Move best = Iterate(&searchCopy, mode == MODE_THINK, report, modern);
   if (best == 0 && searchControl.stop != STOP_ABORT) best = FallbackMove(&searchCopy);
   return best;
 }
 
 void Think(Position* pos) {
   SearchControl& sc = searchControl;
-  Move best = RunSearch(pos, MODE_THINK);
+  // Mated or stalemated: nothing to search.
+  bool noMove = !HasLegalMove(pos);
+  Move best = 0;
+  if (noMove)
+    StartSearch(MODE_THINK);
+  else
+    best = RunSearch(pos, MODE_THINK);
   // "go infinite" answers only when asked, also after ending by itself.
   if (sc.stop != STOP_ABORT && sc.waitForStop && searchHooks.wait) searchHooks.wait();
   if (sc.stop == STOP_ABORT) return;
   if (best == 0) {
-    // No legal move: a UCI interface still waits for an answer.
-    if (uciMode) Out("\nbestmove 0000\n");
+    // A UCI interface waits for an answer even without a move.
+    if (noMove)
+      AnnounceNoMove(pos);
+    else if (uciMode)
+      Out("\nbestmove 0000\n");
     return;
   }
   char text[MOVE_BUFFER];
@@ -152,7 +205,13 @@ void Think(Position* pos) {
 void Analyze(Position* pos) {
   SearchControl& sc = searchControl;
   for (;;) {
-    RunSearch(pos, MODE_ANALYZE);
+    if (HasLegalMove(pos)) {
+      RunSearch(pos, MODE_ANALYZE);
+    } else {
+      // Mate or stalemate on the board: shown, not searched.
+      StartSearch(MODE_ANALYZE);
+      EchoPosition(pos);
+    }
     if (sc.stop == STOP_NONE && searchHooks.wait) searchHooks.wait();
     if (sc.stop != STOP_RESTART) return;
   }

@@ -84,6 +84,8 @@ void EndKeeping() {
   }
 }
 
+void UnreadLine(const char* line) { keptLines.push_front(line); }
+
 bool ReadLine(char* buffer) {
   if (!keptLines.empty()) {
     // Already logged when it was first read.

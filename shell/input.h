@@ -25,5 +25,8 @@ bool InputEnded();
 void BeginKeeping();
 void KeepLine(const char* line);
 void EndKeeping();
+// Puts a line back at the head of the input: the next ReadLine hands it
+// over again (the search ends on it and leaves it to the command loop).
+void UnreadLine(const char* line);
 // Orderly end of the process: close the log, exit with status 0.
 [[noreturn]] void QuitEngine();

@@ -1,5 +1,6 @@
 #include "tools/bench.h"
 
+#include <chrono>
 #include <cinttypes>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "eval/pawns.h"
 #include "shell/words.h"
 #include "search/search.h"
+#include "search/style.h"
 #include "shell/utils.h"
 
 const char* const BENCH_POSITIONS[] = {
@@ -47,6 +49,8 @@ namespace {
 
 // A scratch position for the bench; the game position stays as it is.
 Position benchPosition;
+// Microseconds of the last bench search, the clearing of the tables left out.
+int64_t searchMicros = 0;
 
 // Both tables as freshly allocated ones, at the size they have now. The
 // pawnless structure's slot keeps the preset key it gets at allocation.
@@ -75,7 +79,10 @@ int64_t BenchSearch(Position* pos, int depth, IterationReport report, Move* best
   sc.multiPV = 1;
   sc.depthLimit = depth;
   sc.bestLineLength = 0;
+  auto start = std::chrono::steady_clock::now();
   *best = RunSearch(pos, MODE_BENCH, report);
+  searchMicros = std::chrono::duration_cast<std::chrono::microseconds>(
+                     std::chrono::steady_clock::now() - start).count();
   sc.depthLimit = 0;
   return sc.nodes + sc.qnodes;
 }
@@ -83,19 +90,34 @@ int64_t BenchSearch(Position* pos, int depth, IterationReport report, Move* best
 int64_t RunBench(int depth) {
   SearchControl& sc = searchControl;
   int32_t multiPV = sc.multiPV;
-  int64_t total = 0;
+  int32_t style = searchStyle;
+  int64_t total = 0, styleNodes[STYLE_COUNT], styleMicros[STYLE_COUNT];
   int32_t start = GetMilliseconds();
-  for (int i = 0; i < BENCH_POSITION_COUNT; i++) {
-    OutF("\nPosition %d/%d: %s\n", i + 1, BENCH_POSITION_COUNT, BENCH_POSITIONS[i]);
-    SetFen(&benchPosition, BENCH_POSITIONS[i]);
-    Move best;
-    total += BenchSearch(&benchPosition, depth, nullptr, &best);
+  for (int s = 0; s < STYLE_COUNT; s++) {
+    searchStyle = s;
+    styleNodes[s] = styleMicros[s] = 0;
+    for (int i = 0; i < BENCH_POSITION_COUNT; i++) {
+      OutF("\nPosition %d/%d (%s): %s\n", i + 1, BENCH_POSITION_COUNT, STYLE_NAME[s],
+           BENCH_POSITIONS[i]);
+      SetFen(&benchPosition, BENCH_POSITIONS[i]);
+      Move best;
+      styleNodes[s] += BenchSearch(&benchPosition, depth, nullptr, &best);
+      styleMicros[s] += searchMicros;
+    }
+    total += styleNodes[s];
   }
   int32_t elapsed = GetMilliseconds() - start;
+  searchStyle = style;
   sc.multiPV = multiPV;
   sc.depthLimit = 0;
   // The last line belongs to a bench position, not to the game.
   sc.bestLineLength = 0;
+  // A line per style, its speed over the searches alone (not the clearing of
+  // the tables before each).
+  Out("\n");
+  for (int s = 0; s < STYLE_COUNT; s++)
+    OutF("Style %-8s: %" PRId64 " nodes %" PRId64 " nps\n", STYLE_NAME[s], styleNodes[s],
+         styleNodes[s] * 1000000 / (styleMicros[s] > 0 ? styleMicros[s] : 1));
   int64_t speed = total * 1000 / (elapsed > 0 ? elapsed : 1);
   // The same figures twice: "N nodes M nps" for testers that scan for those
   // words, then Stockfish's summary.

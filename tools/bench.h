@@ -12,8 +12,9 @@ const int BENCH_MAX_DEPTH = 63;
 // Depth from a bench argument: 1 to BENCH_MAX_DEPTH written as a plain
 // number (length characters of word); 0 when it is anything else.
 int BenchDepthFrom(const char* word, int length);
-// Searches every bench position to depth, prints a line per position and
-// the Stockfish-style totals; returns the total node count. The game
+// Searches every bench position to depth in each style, prints a line per
+// position, a line per style and the Stockfish-style totals of both;
+// returns the total node count. The game
 // position is not touched; MultiPV and the depth limit are restored, and
 // no best line of a bench position is left behind.
 int64_t RunBench(int depth);

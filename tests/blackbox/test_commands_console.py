@@ -1,5 +1,6 @@
 """The interpreter at a terminal: the prompt with whose move it is, bright
-white pieces, and the same text as through a pipe once colours are gone."""
+white pieces, the same text as through a pipe once colours are gone, and
+the hash-size lines in the forms that show them."""
 import os
 import re
 import sys
@@ -34,6 +35,17 @@ def test_no_prompt_after_a_protocol_command():
               "%s: %r" % (command, out[-300:]))
 
 
+def test_uci_lines_only_in_uci_mode():
+    # Idle "stop" and "ponderhit" are UCI's: unknown at the console and
+    # after "xboard", taken silently once "uci" has been typed.
+    for mode, unknown in [([], True), (["xboard"], True), (["uci"], False)]:
+        out = COLOUR.sub(b"", console(mode + ["stop", "ponderhit", "isready"]))
+        for word in (b"stop", b"ponderhit"):
+            check((b"Unknown command: " + word + b"\n" in out) == unknown,
+                  "%r, %r: %r" % (mode, word, out[-300:]))
+        check(out.count(b"readyok\n") == 1, "%r: isready %r" % (mode, out[-300:]))
+
+
 def test_board_colours_add_nothing_to_the_text():
     lines = ["force", "e2e4", "e7e5", "board"]
     out = console(lines)
@@ -52,6 +64,22 @@ def test_board_colours_add_nothing_to_the_text():
     check(plain.count(b"\n") == 12 and plain.endswith(b"\n e2e4 e7e5 \n \n"), repr(plain))
 
 
+def test_hash_option_prints_the_size_lines_where_start_up_does():
+    one_mb = "main hash:    41506 nodes = 0.95 MB\npawn hash:      312 nodes = 0.05 MB\n"
+    # The console and the xboard form show them, the UCI form does not; a
+    # size below the range is taken as 1 MB.
+    lines = ["setoption name Hash value 1", "uci", "setoption name Hash value 2", "xboard",
+             "setoption name Hash value 0"]
+    text = COLOUR.sub(b"", console(lines)).decode()
+    # At a terminal start-up shows the lines of its 32 MB first.
+    check(text.count(one_mb) == 2 and text.count("main hash:") == 3, "terminal: %r" % text[-600:])
+    code, piped = engine.run_pipe(lines)
+    check(code == 0 and piped.count(one_mb) == 1 and piped.count("main hash:") == 1,
+          "pipe: %r" % piped)
+    check(piped.index("feature ") < piped.index(one_mb), "lines before xboard: %r" % piped)
+
+
 if __name__ == "__main__":
     engine.main([test_prompt_follows_the_game, test_no_prompt_after_a_protocol_command,
-                 test_board_colours_add_nothing_to_the_text])
+                 test_uci_lines_only_in_uci_mode, test_board_colours_add_nothing_to_the_text,
+                 test_hash_option_prints_the_size_lines_where_start_up_does])

@@ -7,6 +7,7 @@ Needs SORLET_CMAKE, SORLET_BUILD and SORLET_GROFF (or: test_install.py ENGINE CM
 BUILD_DIR GROFF)."""
 import os
 import re
+import shutil
 import subprocess
 import sys
 
@@ -21,6 +22,8 @@ VERSION = re.search(r"project\(Sorlet VERSION (\S+)",
                     open(os.path.join(SOURCE, "CMakeLists.txt")).read()).group(1)
 FILES = ["bin/sorlet", "bin/sorlet_rt", "share/man/man6/sorlet.6",
          "share/doc/sorlet/README.md", "share/doc/sorlet/LICENSE",
+         "share/doc/sorlet/doc/protocols.md", "share/doc/sorlet/doc/testing.md",
+         "share/doc/sorlet/doc/speed.md", "share/doc/sorlet/doc/development.md",
          "share/doc/sorlet/examples/tactics.epd", "share/games/plugins/xboard/sorlet.eng"]
 
 
@@ -61,6 +64,11 @@ def test_install_puts_every_file_in_place_and_the_programs_run():
                 check(session.close() == 0, "%s did not exit with 0" % program)
             finally:
                 session.kill()
+        # The README's links to the notes in doc/ hold in the installed copy.
+        for f in [f for f in FILES if f.endswith(".md")]:
+            for link in re.findall(r"\]\(([^)#:]+)\)", open(os.path.join(prefix, f)).read()):
+                target = os.path.join(os.path.dirname(os.path.join(prefix, f)), link)
+                check(os.path.isfile(target), "%s links to a missing %s" % (f, link))
         # xboard's engine-list format: its header line, the command, the variants.
         eng = open(os.path.join(prefix, "share/games/plugins/xboard/sorlet.eng")).read()
         check(eng.splitlines() == ["plugin spec 0.0", "sorlet", "chess"], "engine list: %r" % eng)
@@ -78,18 +86,44 @@ def test_man_page_renders_without_warnings():
                         "EXAMPLES"):
             check(re.search(r"^%s$" % section, text, re.M), "no %s section" % section)
         check("Sorlet %s" % VERSION in text, "man page lacks the version")
+        # The paths it names are those of this install (read in the source:
+        # the rendering may break a long path).
+        source = open(page).read()
+        example = os.path.join(d, "share/doc/sorlet/examples/tactics.epd")
+        check(("\n.B epdtest %s 0.5\n" % example) in source and os.path.isfile(example),
+              "man page example: %r" % re.findall(r"epdtest \S+", source))
+        eng = os.path.join(d, "share/games/plugins/xboard/sorlet.eng")
+        check(("\n.I %s\n" % eng) in source and os.path.isfile(eng),
+              "man page lacks the engine-list path")
+        check("@" not in source, "placeholder left in the man page")
+
+
+def git(repo, *args):
+    return subprocess.run(["git", "-C", repo, "-c", "user.name=t", "-c", "user.email=t@t", *args],
+                          capture_output=True, text=True, timeout=60)
 
 
 def test_make_builds_the_engine_for_testers():
-    # A distributed tester's build: "make EXE=NAME", then "NAME bench".
+    # A distributed tester's build: "make EXE=NAME" in a checkout, then
+    # "NAME bench"; the checkout stays clean whatever NAME is.
     with temp_dir() as d:
-        exe = os.path.join(d, "sorlet-under-test")
-        made = subprocess.run(["make", "-C", SOURCE, "EXE=" + exe,
-                               "BUILD_DIR=" + os.path.join(d, "build"), "JOBS=4"],
-                              capture_output=True, text=True, timeout=600)
-        check(made.returncode == 0, "make failed: %s" % made.stderr[-2000:])
-        bench = subprocess.run([exe, "bench"], stdin=subprocess.DEVNULL, capture_output=True,
-                               text=True, timeout=300)
+        repo = os.path.join(d, "src")
+        shutil.copytree(SOURCE, repo, ignore=lambda at, names: [
+            n for n in names if n in (".git", "__pycache__") or
+            (os.path.samefile(at, SOURCE) and n.startswith("build"))])
+        for args in (["init", "-q"], ["add", "-A"], ["commit", "-qm", "checkout"]):
+            done = git(repo, *args)
+            check(done.returncode == 0, "git %r: %s" % (args, done.stderr))
+        build = os.path.join(d, "build")
+        for name in ("sorlet-under-test", "sorlet"):
+            made = subprocess.run(["make", "-C", repo, "EXE=" + name, "BUILD_DIR=" + build,
+                                   "JOBS=4"], capture_output=True, text=True, timeout=600)
+            check(made.returncode == 0, "make failed: %s" % made.stderr[-2000:])
+            status = git(repo, "status", "--porcelain").stdout
+            check(status == "", "make EXE=%s left %r for git" % (name, status))
+        bench = subprocess.run([os.path.join(repo, "sorlet-under-test"), "bench"],
+                               stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                               timeout=300)
         expected = open(os.path.join(SOURCE, "bench", "signature.txt")).read().split()[0]
         check(bench.returncode == 0 and ("\nNodes searched  : %s\n" % expected) in bench.stdout,
               "bench of the make build: %r" % bench.stdout[-300:])

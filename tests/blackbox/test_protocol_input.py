@@ -11,7 +11,7 @@ from engine import check  # noqa: E402
 from move_oracle import Oracle  # noqa: E402
 
 FEATURE = ('\nfeature myname="Sorlet 5.5 QX" setboard=1 analyze=1 colors=0 san=0 ping=1'
-           ' name=1 sigint=0 memory=1 done=1\n\n')
+           ' name=1 sigint=0 memory=1 option="Style -combo classic /// modern" done=1\n\n')
 START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 AFTER_E4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"
 WHITE_MATED = "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3"
@@ -47,8 +47,7 @@ ROWS = [
     # Pawns on the last ranks are still taken.
     ("xboard", [], ["setboard P6k/8/8/8/8/8/8/K6p w - - 0 1", "go"], lambda out: True),
     # Junk while thinking is dropped; "?" then moves on the unchanged board.
-    ("xboard", ["st 2"], ["go", "force", "time", "st x", "otim 3", "e7e5", "undo",
-                           "setboard 8/8/8/8/8/8/8/8 w - - 0 1", "sd", "?"], MOVE),
+    ("xboard", ["st 2"], ["go", "time", "st x", "otim 3", "e7e5", "sd", "?"], MOVE),
     ("uci", [], ["go wtime"], MOVE),
     ("uci", [], ["go wtime x btime x"], MOVE),
     ("uci", ["position startpos moves e2e4"], ["go btime"], MOVE),

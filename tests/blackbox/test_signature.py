@@ -1,5 +1,6 @@
-"""The engine's own bench: its total node count is the committed signature
-(on every build that runs this test), the depth limit holds, the console
+"""The engine's own bench: it searches every position in both styles, its
+total node count and each style's count are the committed signature (on
+every build that runs this test), the depth limit holds, the console
 command and the command line agree, and bad arguments are refused."""
 import os
 import re
@@ -10,6 +11,7 @@ from engine import ENGINE, check, main, run_pipe
 HERE = os.path.dirname(os.path.abspath(__file__))
 SIGNATURE = os.path.join(HERE, "..", "..", "bench", "signature.txt")
 POSITIONS = 30
+STYLES = ("classic", "modern")
 
 
 def run_bench(*args, timeout=500):
@@ -39,12 +41,26 @@ def reports_of(text):
     return rows
 
 
+def style_totals(text):
+    found = dict(re.findall(r"^Style (\w+) *: (\d+) nodes \d+ nps$", text, re.M))
+    check(sorted(found) == sorted(STYLES), "style lines: %r" % text[-500:])
+    return {k: int(v) for k, v in found.items()}
+
+
 def test_signature_matches():
-    expected = int(open(SIGNATURE).read().split()[0])
+    # The file: the total, then a line per style ("classic N").
+    words = open(SIGNATURE).read().split()
+    expected = int(words[0])
+    per_style = {words[i]: int(words[i + 1]) for i in range(1, len(words), 2)}
     code, out, err = run_bench("bench")
     check(code == 0, "bench exit %r: %r" % (code, err))
+    check(style_totals(out) == per_style, "styles %r, expected %r" % (style_totals(out), per_style))
     check(total_of(out) == expected, "signature %d, expected %d" % (total_of(out), expected))
-    check(out.count("\nPosition ") == POSITIONS, "not every position searched")
+    check(sum(per_style.values()) == expected, "the styles do not add up to the total")
+    for style in STYLES:
+        check(out.count("\nPosition ") == POSITIONS * len(STYLES) and
+              len(re.findall(r"^Position \d+/%d \(%s\): " % (POSITIONS, style), out, re.M)) ==
+              POSITIONS, "not every position searched in %s" % style)
 
 
 def test_depth_limit_and_fresh_processes_agree():
@@ -57,13 +73,14 @@ def test_depth_limit_and_fresh_processes_agree():
     depths = [int(r[0]) for r in reports_of(first)]
     check(max(depths) == 4, "searched to depth %d" % max(depths))
     blocks = first.split("\nPosition ")[1:]
-    check(len(blocks) == POSITIONS, "%d positions" % len(blocks))
+    check(len(blocks) == POSITIONS * len(STYLES), "%d positions" % len(blocks))
     for b in blocks:
         last = reports_of(b)[-1]
         check(last[0] == "4", "a position ended at depth %s: %r" % (last[0], b[:200]))
     # Each search ends with that report: the last counts add up to the total.
     last_nodes = [int(reports_of(b)[-1][2]) for b in blocks]
     check(sum(last_nodes) == total_of(first), "searches went on after their last report")
+    check(sum(style_totals(first).values()) == total_of(first), "styles do not add up")
 
 
 def test_console_bench_leaves_the_game_alone():

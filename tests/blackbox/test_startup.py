@@ -2,10 +2,15 @@
 import os
 import re
 import signal
+import subprocess
+import time
 
 from engine import ENGINE, Session, check, main, run_pipe, run_pty, temp_dir
 
 BANNER = "\nSorlet 5.5 QX (31-Dec-2007)\n\n"
+# A root move's line of a perft run.
+ROOT_LINE = re.compile(r"^[a-h][1-8][a-h][1-8][qrbn]? - \d+$", re.M)
+START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 
 
 def test_pipe_start_up_is_quiet_and_plain():
@@ -63,15 +68,47 @@ def test_perft_reports_and_stops_on_exit():
     check(lines[0] == "h2h4 - 20", "first root move: %r" % lines[0])
     check("\nNodes: 400\n" in out and "Time:  " in out and "Knps:  " in out, "summary: %r" % out)
     check("SOMETHING WRONG" not in out, "counter self-test failed")
-    # "perft 6" and "ex" in one write: the second line sits in the stream
-    # buffer and must stop the run after the first root move.
+    # "ex" in the same write as "perft 6" sits in the stream buffer and is
+    # read at the first poll inside the first root move's count: that move
+    # is still counted to its end, nothing after it, no summary; the line
+    # after "ex" runs next.
     s = Session()
-    s.proc.stdin.write(b"perft 6\nex\n")
-    s.proc.stdin.flush()
-    s.expect("h2h4 - ", timeout=120)
-    out = s.drain(1.0)
-    s.close()
-    check("Nodes:" not in out and "g2g4" not in out, "exit did not stop perft: %r" % out)
+    try:
+        s.expect("Sorlet 5.5 QX")
+        s.proc.stdin.write(b"perft 6\nex\nfen\n")
+        s.proc.stdin.flush()
+        out = s.expect(START + "\n", timeout=120)
+    finally:
+        s.kill()
+    lines = ROOT_LINE.findall(out)
+    check(lines == ["h2h4 - 5385554"], "exit during perft 6: %r" % lines)
+    check("Nodes:" not in out, "summary after exit: %r" % out)
+
+
+def test_quit_ends_a_deep_perft_at_once():
+    # Deep inside the first root move's count, at a terminal and on a pipe.
+    s = Session()
+    try:
+        s.send("perft 8")
+        out = s.drain(1.0)
+        sent = time.time()
+        s.send("quit")
+        try:
+            code = s.proc.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            code = None
+        took = time.time() - sent
+    finally:
+        s.kill()
+    check(code == 0 and took < 2.0, "quit during perft 8: exit %r after %.2f s" % (code, took))
+    check(not ROOT_LINE.search(out), "the first root move was already done: %r" % out)
+    start = time.time()
+    code, tty = run_pty(["perft 8", "quit"], settle=1.0, timeout=30)
+    took = time.time() - start
+    # Two of those seconds are the pauses before "perft 8" and before "quit".
+    check(code == 0 and took < 2.0 + 2.0, "quit at a terminal: exit %r after %.2f s" % (code, took))
+    check(not ROOT_LINE.search(tty.decode("latin-1")),
+          "the first root move was already done: %r" % tty[-300:])
 
 
 def test_interrupt_signal_is_ignored_on_a_pipe():
@@ -89,4 +126,5 @@ def test_interrupt_signal_is_ignored_on_a_pipe():
 if __name__ == "__main__":
     main([test_pipe_start_up_is_quiet_and_plain, test_terminal_start_up_prompts_in_colour,
           test_log_is_a_transcript, test_long_lines_are_taken_whole, test_perft_reports_and_stops_on_exit,
+          test_quit_ends_a_deep_perft_at_once,
           test_interrupt_signal_is_ignored_on_a_pipe])

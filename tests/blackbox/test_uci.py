@@ -14,7 +14,8 @@ from move_oracle import Oracle  # noqa: E402
 
 UCI = ("id name Sorlet 5.5 QX\nid author Orlund\n"
        "option name Hash type spin default 32 min 1 max 1024\n"
-       "option name MultiPV type spin default 1 min 1 max 128\nuciok\n")
+       "option name MultiPV type spin default 1 min 1 max 128\n"
+       "option name Style type combo default classic var classic var modern\nuciok\n")
 INFO = re.compile(r"^info multipv (\d+) depth (\d+) score (cp -?\d+|mate -?\d+) "
                   r"nodes \d+ time \d+ pv( [a-h][1-8][a-h][1-8][qrbn]?)+ $")
 
@@ -41,9 +42,9 @@ def test_identification_is_exact():
     _, banner = engine.run_pipe(["quit"])
     code, out = engine.run_pipe(lines)
     check(code == 0, "quit must exit 0, got %r" % code)
+    # "ponderhit" and "stop" with no search running are taken silently.
     want = (banner + UCI + "readyok\n" + "".join(
-        "Unknown command: %s\n" % l for l in ["debug on", "register later",
-                                               "ponderhit", "stop"]) + "readyok\n")
+        "Unknown command: %s\n" % l for l in ["debug on", "register later"]) + "readyok\n")
     check(out == want, "got %r\nwant %r" % (out, want))
 
 

@@ -1,0 +1,15 @@
+// The modern style's evaluation: the one place the modern search takes its
+// static score from, so that another evaluation is a one-line change here.
+#pragma once
+#include "search/alphabeta.h"
+#include "search/evalcache.h"
+
+// The full score for the side to move (no window, no lazy exit).
+inline int ModernEvaluate(const Position* pos) { return EvaluateCached(pos, -50000, 50000); }
+
+// What the search uses: a set-up with dozens of queens can evaluate beyond
+// the mate scores and the window; a static score stays short of both.
+inline int ModernStaticEval(const Position* pos) {
+  const int e = ModernEvaluate(pos);
+  return e > MATE_BOUND - 1 ? MATE_BOUND - 1 : e < 1 - MATE_BOUND ? 1 - MATE_BOUND : e;
+}

@@ -1,0 +1,228 @@
+// The modern full-width node, its steps in order; the constants together
+// at the top.
+#include "board/position.h"
+#include "movegen/movegen.h"
+#include "search/modern/evaluate.h"
+#include "search/modern/search.h"
+#include "search/modern/see.h"
+#include "search/modern/table.h"
+#include "search/ordering.h"
+#include "search/search.h"
+
+namespace {
+
+const int RFP_DEPTH = 8;
+const int RFP_MARGIN = 80;
+const int RAZOR_DEPTH = 3;
+const int RAZOR_MARGIN = 250;
+const int NULL_MIN_DEPTH = 3;
+const int FUTILITY_DEPTH = 8;
+const int FUTILITY_BASE = 100;
+const int FUTILITY_PER_PLY = 100;
+const int LMP_DEPTH = 8;
+const int SEE_QUIET_MARGIN = 60;
+const int SEE_CAPTURE_MARGIN = 30;
+const int HISTORY_REDUCTION_DIVISOR = 8192;
+const int MAX_QUIETS = 64;
+
+bool HasPieces(const Position* pos, int side) {
+  const Bitboard* bb = pos->bitboards;
+  return (bb[WN | side] | bb[WB | side] | bb[WR | side] | bb[WQ | side]) != 0;
+}
+
+// Neither side can mate: bare kings, or a lone minor piece against a king.
+bool DeadDraw(const Position* pos) {
+  if (pos->count[WP] || pos->count[BP]) return false;
+  const int w = pos->material[WHITE], b = pos->material[BLACK];
+  return (w == 0 && b < 600) || (b == 0 && w < 600);
+}
+
+inline bool InCheck(const Position* pos) {
+  const unsigned k = pos->king[pos->side];
+  return pos->side == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k);
+}
+
+// The late moves searched at a depth before the rest of the quiet ones are skipped.
+int LateMoveCount(int depth, bool improving) {
+  return improving ? 3 + depth * depth : (3 + depth * depth) / 2;
+}
+
+// Only the captures and promotions after entry from stay: the rest of the
+// node selects among fewer entries.
+void DropQuietMoves(MoveList* list, int from) {
+  int kept = from;
+  for (int j = from; j < list->moveCount; j++)
+    if (IsTactical(list->entries[j].move)) list->entries[kept++] = list->entries[j];
+  list->moveCount = kept;
+}
+
+bool HasLegalReply(Position* pos, MoveList* list) {
+  GenerateAllInto(pos, list);
+  for (int i = 0; i < list->moveCount; i++) {
+    if (!MakeMove(pos, list->entries[i].move)) continue;
+    UnmakeMove(pos);
+    return true;
+  }
+  return false;
+}
+
+void UpdatePvRow(ModernThread* t, int ply, Move m) {
+  const int n = t->pvLength[ply + 1];
+  t->pv[ply][0] = m;
+  for (int i = 0; i < n; i++) t->pv[ply][i + 1] = t->pv[ply + 1][i];
+  t->pvLength[ply] = n + 1;
+}
+
+}  // namespace
+
+int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int beta, int depth,
+                 bool pvNode, bool cutNode) {
+  const int ply = ss->ply;
+  const bool inCheck = InCheck(pos);
+  if (depth <= 0) return ModernQuiesce(t, pos, ss, alpha, beta, pvNode);
+
+  SearchControl& sc = searchControl;
+  t->pvLength[ply] = 0;
+  ModernCountNode(t, false);
+  if (ply > t->selDepth) t->selDepth = ply;
+  if (sc.stop != STOP_NONE) return 0;
+  if (ply >= MAX_PLY - 1) return inCheck ? 0 : ModernStaticEval(pos);
+
+  // Draws, then mate-distance pruning.
+  // A mate on the hundredth half-move still counts as one.
+  if (pos->fifty >= 100) return inCheck && !HasLegalReply(pos, &t->lists[ply]) ? ply - MATE : 0;
+  if (DeadDraw(pos) || ((ss - 1)->move && RepetitionCount(pos) >= 2)) return 0;
+  if (alpha < ply - MATE) alpha = ply - MATE;
+  if (beta > MATE - ply - 1) beta = MATE - ply - 1;
+  if (alpha >= beta) return alpha;
+
+  // Table.
+  TableHit hit;
+  const bool found = ModernProbe(pos->hash, ply, &hit);
+  const Move ttMove = found ? hit.move : 0;
+  if (found && !pvNode && hit.depth >= depth * ONE_PLY && HitCuts(hit, alpha, beta))
+    return hit.score;
+
+  // Static evaluation and "improving".
+  int eval = NO_EVAL;
+  bool improving = false;
+  if (!inCheck) {
+    eval = ModernStaticEval(pos);
+    // The table's bound is a better guess than the static score when it points the right way.
+    if (found && hit.score > -MATE_BOUND && hit.score < MATE_BOUND &&
+        (hit.bound == HASH_EXACT || (hit.bound == HASH_BETA) == (hit.score > eval)))
+      eval = hit.score;
+    improving = (ss - 2)->staticEval != NO_EVAL && eval > (ss - 2)->staticEval;
+  }
+  ss->staticEval = inCheck ? NO_EVAL : eval;
+  (ss + 1)->killers[0] = (ss + 1)->killers[1] = 0;
+
+  if (!pvNode && !inCheck) {
+    // Reverse futility.
+    if (depth <= RFP_DEPTH && eval - RFP_MARGIN * (depth - improving) >= beta && eval < MATE_BOUND)
+      return eval;
+    // Razoring.
+    if (depth <= RAZOR_DEPTH && eval + RAZOR_MARGIN * depth <= alpha) {
+      int s = ModernQuiesce(t, pos, ss, alpha, alpha + 1, false);
+      if (s <= alpha) return s;
+    }
+    // Null move, never twice in a row and not without pieces (zugzwang).
+    if (depth >= NULL_MIN_DEPTH && eval >= beta && (ss - 1)->move != 0 && HasPieces(pos, pos->side) &&
+        beta > -MATE_BOUND) {
+      int r = 3 + depth / 3 + ((eval - beta) / 200 < 3 ? (eval - beta) / 200 : 3);
+      ss->move = 0;
+      ss->cont = nullptr;
+      MakeNullMove(pos);
+      int s = -ModernSearch(t, pos, ss + 1, -beta, -beta + 1, depth - r, false, !cutNode);
+      UnmakeNullMove(pos);
+      if (sc.stop != STOP_NONE) return 0;
+      if (s >= beta) return s >= MATE_BOUND ? beta : s;
+    }
+  }
+
+  // Internal iterative reduction: without a table move the node is a guess.
+  if (depth >= 4 && !ttMove) depth--;
+
+  MoveList* list = &t->lists[ply];
+  GenerateAllInto(pos, list);
+  ScoreModernMoves(t, pos, ss, list, ttMove);
+
+  const int oldAlpha = alpha;
+  int best = -MATE, legal = 0, quietCount = 0;
+  Move bestMove = 0;
+  Move quiets[MAX_QUIETS];
+  bool skipQuiets = false;
+  for (int i = 0; i < list->moveCount; i++) {
+    const Move m = SelectNext(list, i);
+    const bool quiet = !IsTactical(m);
+    if (quiet && skipQuiets) continue;
+    const int hist = quiet ? QuietHistory(t, pos, ss, m) : 0;
+    const bool badCapture = !quiet && m != ttMove && list->entries[i].value < 0;
+
+    // Pruning of moves that can hardly matter, once a line short of mate is found.
+    if (best > -MATE_BOUND && !inCheck) {
+      if (quiet && ((depth <= LMP_DEPTH && legal >= LateMoveCount(depth, improving)) ||
+                    (depth <= FUTILITY_DEPTH &&
+                     eval + FUTILITY_BASE + FUTILITY_PER_PLY * depth <= alpha))) {
+        skipQuiets = true;
+        DropQuietMoves(list, i + 1);
+        continue;
+      }
+      const int margin = quiet ? -SEE_QUIET_MARGIN * depth : -SEE_CAPTURE_MARGIN * depth * depth;
+      if (depth <= FUTILITY_DEPTH && !SeeAtLeast(pos, m, margin)) continue;
+    }
+
+    if (!MakeMove(pos, m)) continue;
+    legal++;
+    ss->move = m;
+    ss->cont = &t->contHistory[MovePiece(m)][MoveTo(m)];
+    PrefetchHash(pos->hash);
+    const bool givesCheck = InCheck(pos);
+    // Check extension, held back far beyond the iteration's depth.
+    int newDepth = depth - 1 + (givesCheck && ply < 2 * t->rootDepth);
+
+    int s;
+    if (legal == 1) {
+      s = -ModernSearch(t, pos, ss + 1, -beta, -alpha, newDepth, pvNode, false);
+    } else {
+      // Late-move reduction, adjusted by history, then the zero window.
+      int r = 0;
+      if (depth >= 3 && legal > 1 + pvNode && (quiet || badCapture || cutNode)) {
+        r = LateMoveReduction(depth, legal);
+        r += !pvNode + cutNode - improving;
+        if (quiet) r -= hist / HISTORY_REDUCTION_DIVISOR;
+        if (givesCheck) r--;
+        if (m == ss->killers[0] || m == ss->killers[1]) r--;
+        if (r > newDepth - 1) r = newDepth - 1;
+        if (r < 0) r = 0;
+      }
+      s = -ModernSearch(t, pos, ss + 1, -alpha - 1, -alpha, newDepth - r, false, true);
+      if (s > alpha && r > 0)
+        s = -ModernSearch(t, pos, ss + 1, -alpha - 1, -alpha, newDepth, false, !cutNode);
+      if (s > alpha && s < beta && pvNode)
+        s = -ModernSearch(t, pos, ss + 1, -beta, -alpha, newDepth, true, false);
+    }
+    UnmakeMove(pos);
+    if (sc.stop != STOP_NONE) return 0;
+
+    if (quiet && quietCount < MAX_QUIETS) quiets[quietCount++] = m;
+    if (s > best) {
+      best = s;
+      if (s > alpha) {
+        bestMove = m;
+        alpha = s;
+        if (pvNode) UpdatePvRow(t, ply, m);
+        if (s >= beta) {
+          if (quiet) UpdateQuietStats(t, pos, ss, m, quiets, quietCount, depth);
+          break;
+        }
+      }
+    }
+  }
+
+  if (legal == 0) return inCheck ? ply - MATE : 0;
+
+  const int bound = best >= beta ? HASH_BETA : alpha > oldAlpha ? HASH_EXACT : HASH_ALPHA;
+  ModernStore(pos->hash, depth * ONE_PLY, best, ply, bestMove, bound);
+  return best;
+}

@@ -1,0 +1,92 @@
+// Move ordering and its feedback for the modern search.
+#include <cmath>
+
+#include "board/position.h"
+#include "search/modern/search.h"
+#include "search/modern/see.h"
+
+namespace {
+
+const int TT_MOVE_SCORE = 1 << 30;
+const int GOOD_CAPTURE_SCORE = 1 << 28;
+const int KILLER_SCORE = 1 << 27;
+const int COUNTER_SCORE = (1 << 27) - 2;
+const int BAD_CAPTURE_SCORE = -(1 << 28);
+// The bounded update: a value moves towards the limit by less the nearer it is.
+const int HISTORY_MAX = 16384;
+const int MAX_BONUS_DEPTH = 13;
+
+// Victim first, then the cheaper attacker.
+int CaptureOrder(Move m) {
+  return SEE_VALUE[MoveCaptured(m)] * 8 + SEE_VALUE[MovePromotion(m)] - MovePiece(m);
+}
+
+void Gravity(int16_t& h, int bonus) {
+  int v = h + bonus - h * (bonus < 0 ? -bonus : bonus) / HISTORY_MAX;
+  h = (int16_t)v;
+}
+
+int reductions[MAX_PLY + 1][64];
+bool reductionsReady = false;
+
+}  // namespace
+
+int LateMoveReduction(int depth, int moveNumber) {
+  if (!reductionsReady) {
+    for (int d = 1; d <= MAX_PLY; d++)
+      for (int n = 1; n < 64; n++) reductions[d][n] = (int)(0.75 + log(d) * log(n) / 2.25);
+    reductionsReady = true;
+  }
+  return reductions[depth < MAX_PLY ? depth : MAX_PLY][moveNumber < 63 ? moveNumber : 63];
+}
+
+int QuietHistory(const ModernThread* t, const Position* pos, const ModernStack* ss, Move m) {
+  const int piece = MovePiece(m), to = MoveTo(m);
+  int h = t->history[pos->side][MoveFrom(m)][to];
+  if ((ss - 1)->cont) h += (*(ss - 1)->cont)[piece][to];
+  if ((ss - 2)->cont) h += (*(ss - 2)->cont)[piece][to];
+  return h;
+}
+
+void ScoreModernMoves(const ModernThread* t, const Position* pos, const ModernStack* ss,
+                      MoveList* list, Move ttMove) {
+  const Move prev = (ss - 1)->move;
+  const Move counter = prev ? t->counters[MovePiece(prev)][MoveTo(prev)] : 0;
+  MoveEntry* e = list->entries;
+  for (int i = 0; i < list->moveCount; i++) {
+    const Move m = e[i].move;
+    if (m == ttMove)
+      e[i].value = TT_MOVE_SCORE;
+    else if (IsTactical(m))
+      e[i].value = (SeeAtLeast(pos, m, 0) ? GOOD_CAPTURE_SCORE : BAD_CAPTURE_SCORE) + CaptureOrder(m);
+    else if (m == ss->killers[0])
+      e[i].value = KILLER_SCORE;
+    else if (m == ss->killers[1])
+      e[i].value = KILLER_SCORE - 1;
+    else if (m == counter)
+      e[i].value = COUNTER_SCORE;
+    else
+      e[i].value = QuietHistory(t, pos, ss, m);
+  }
+}
+
+void UpdateQuietStats(ModernThread* t, const Position* pos, ModernStack* ss, Move best,
+                      const Move* tried, int triedCount, int depth) {
+  if (ss->killers[0] != best) {
+    ss->killers[1] = ss->killers[0];
+    ss->killers[0] = best;
+  }
+  const Move prev = (ss - 1)->move;
+  if (prev) t->counters[MovePiece(prev)][MoveTo(prev)] = best;
+
+  const int d = depth < MAX_BONUS_DEPTH ? depth : MAX_BONUS_DEPTH;
+  const int bonus = d * d * 16 + 32 * d;
+  for (int i = 0; i < triedCount; i++) {
+    const Move m = tried[i];
+    const int b = m == best ? bonus : -bonus;
+    const int piece = MovePiece(m), to = MoveTo(m);
+    Gravity(t->history[pos->side][MoveFrom(m)][to], b);
+    if ((ss - 1)->cont) Gravity((*(ss - 1)->cont)[piece][to], b);
+    if ((ss - 2)->cont) Gravity((*(ss - 2)->cont)[piece][to], b);
+  }
+}

@@ -1,0 +1,91 @@
+// The modern capture search: stands pat, reads and writes the table, and
+// passes over captures that lose material or cannot reach alpha.
+#include "board/position.h"
+#include "movegen/movegen.h"
+#include "search/modern/evaluate.h"
+#include "search/modern/search.h"
+#include "search/modern/see.h"
+#include "search/modern/table.h"
+#include "search/ordering.h"
+#include "search/search.h"
+
+namespace {
+
+const int DELTA_MARGIN = 200;
+
+inline bool InCheck(const Position* pos) {
+  const unsigned k = pos->king[pos->side];
+  return pos->side == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k);
+}
+
+}  // namespace
+
+int ModernQuiesce(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int beta, bool pvNode) {
+  const int ply = ss->ply;
+  t->pvLength[ply] = 0;
+  ModernCountNode(t, true);
+  if (searchControl.stop != STOP_NONE) return 0;
+  const bool inCheck = InCheck(pos);
+  if (ply >= MAX_PLY - 1) return inCheck ? 0 : ModernStaticEval(pos);
+
+  TableHit hit;
+  const bool found = ModernProbe(pos->hash, ply, &hit);
+  if (found && !pvNode && HitCuts(hit, alpha, beta)) return hit.score;
+
+  int best = -MATE, standPat = NO_EVAL;
+  if (!inCheck) {
+    standPat = ModernStaticEval(pos);
+    if (standPat >= beta) return standPat;
+    if (standPat > alpha) alpha = standPat;
+    best = standPat;
+  }
+
+  // In check every evasion is searched, so that a mate is seen as one.
+  MoveList* list = &t->lists[ply];
+  if (inCheck)
+    GenerateAllInto(pos, list);
+  else
+    GenerateCapturesInto(pos, list);
+  if (inCheck) {
+    ScoreModernMoves(t, pos, ss, list, found ? hit.move : 0);
+  } else {
+    // Victim first, then the cheaper attacker; the exchange is judged per move below.
+    for (int i = 0; i < list->moveCount; i++) {
+      const Move m = list->entries[i].move;
+      list->entries[i].value = SEE_VALUE[MoveCaptured(m)] * 8 + SEE_VALUE[MovePromotion(m)] - MovePiece(m);
+    }
+  }
+
+  const int oldAlpha = alpha;
+  Move bestMove = 0;
+  int legal = 0;
+  const int n = list->moveCount;
+  for (int i = 0; i < n; i++) {
+    const Move m = SelectNext(list, i);
+    if (!inCheck) {
+      // Delta pruning and losing captures.
+      if (!MovePromotion(m) && standPat + SEE_VALUE[MoveCaptured(m)] + DELTA_MARGIN <= alpha) continue;
+      if (!SeeAtLeast(pos, m, 0)) continue;
+    }
+    if (!MakeMove(pos, m)) continue;
+    legal++;
+    ss->move = m;
+    ss->cont = &t->contHistory[MovePiece(m)][MoveTo(m)];
+    int s = -ModernQuiesce(t, pos, ss + 1, -beta, -alpha, pvNode);
+    UnmakeMove(pos);
+    if (searchControl.stop != STOP_NONE) return 0;
+    if (s > best) {
+      best = s;
+      if (s > alpha) {
+        bestMove = m;
+        alpha = s;
+        if (s >= beta) break;
+      }
+    }
+  }
+  if (inCheck && legal == 0) return ply - MATE;
+
+  const int bound = best >= beta ? HASH_BETA : alpha > oldAlpha ? HASH_EXACT : HASH_ALPHA;
+  ModernStore(pos->hash, 0, best, ply, bestMove, bound);
+  return best;
+}

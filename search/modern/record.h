@@ -1,0 +1,43 @@
+// What one modern search thread writes, the shared main table aside: its
+// move lists, ordering tables, principal variation and counters, with a
+// stack entry per ply that a node passes to its children.
+#pragma once
+#include "board/types.h"
+#include "movegen/movelist.h"
+
+// A history value for a (piece, to) pair after the previous move.
+typedef int16_t PieceToHistory[14][64];
+
+struct ModernStack {
+  int32_t staticEval;  // NO_EVAL when in check
+  Move move;           // the move made from this ply (0: a null move)
+  Move killers[2];
+  PieceToHistory* cont;  // the continuation table the move made here selects
+  int32_t ply;
+};
+
+// The stack reaches a few entries above the root so that (ss - 2) is always valid.
+const int STACK_BELOW_ROOT = 4;
+const int NO_EVAL = -32000;
+
+struct ModernThread {
+  MoveList lists[MAX_PLY + 1];
+  MoveEntry entries[MAX_PLY + 1][MOVE_LIST_CAPACITY];
+  int16_t history[2][64][64];          // side, from, to
+  Move counters[14][64];               // by the previous move's piece and to-square
+  PieceToHistory contHistory[14][64];  // by the previous move's piece and to-square
+  ModernStack stack[MAX_PLY + STACK_BELOW_ROOT + 2];
+  Move pv[MAX_PLY + 1][MAX_PLY + 1];
+  int32_t pvLength[MAX_PLY + 1];
+  int64_t nodes, qnodes;
+  int32_t rootDepth;  // the iteration's depth in plies
+  int32_t selDepth;
+  // Time: what the earlier iterations said.
+  Move lastBest;
+  int32_t lastScore;
+  int32_t scoreChange;  // the last iteration's score less the one before
+  int32_t stableIterations;
+};
+
+// The thread that searches the game.
+extern ModernThread mainThread;

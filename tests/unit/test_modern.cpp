@@ -1,0 +1,193 @@
+// The modern search: exchange evaluation, its use of the main table, and
+// mates, draws and tactics found through the shared driver.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "board/position.h"
+#include "frontend/state.h"
+#include "movegen/movegen.h"
+#include "movegen/movelist.h"
+#include "search/alphabeta.h"
+#include "search/modern/see.h"
+#include "search/modern/table.h"
+#include "search/search.h"
+#include "search/style.h"
+
+namespace {
+
+void QuietInput() {
+  static bool done = false;
+  if (done) return;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  dup2(fds[0], 0);
+  done = true;  // the write end stays open for the whole run
+}
+
+Move Find(Position* pos, const char* coord) {
+  Move m = MoveFromCoord(pos, coord);
+  GenerateAll(pos, 1);
+  for (int i = 0; i < moveLists[1].moveCount; i++)
+    if (moveLists[1].entries[i].move == m) return m;
+  ADD_FAILURE() << "no move " << coord;
+  return 0;
+}
+
+int lastScore = 0;
+bool KeepScore(const Position*, int, int score, const char*) {
+  lastScore = score;
+  return false;
+}
+
+// A modern search to depth from fresh tables; the last iteration's score.
+int ModernToDepth(Position* pos, int depth, Move* best) {
+  QuietInput();
+  uciMode = true;
+  ResizeHash(4);
+  searchControl.multiPV = 1;
+  searchControl.depthLimit = depth;
+  searchStyle = STYLE_MODERN;
+  *best = RunSearch(pos, MODE_BENCH, KeepScore);
+  searchStyle = STYLE_CLASSIC;
+  searchControl.depthLimit = 0;
+  return lastScore;
+}
+
+std::string Coord(Move m) {
+  char text[MOVE_BUFFER];
+  return MoveToCoord(m, text);
+}
+
+TEST(Exchange, BalancesOfCapturesAndQuietMoves) {
+  struct Case {
+    const char* fen;
+    const char* move;
+    int threshold;
+    bool expected;
+  } cases[] = {
+      // A free rook; a rook defended by a pawn costs the rook.
+      {"4k3/8/8/3r4/8/8/8/3RK3 w - - 0 1", "d1d5", 600, true},
+      {"4k3/8/4p3/3r4/8/8/8/3RK3 w - - 0 1", "d1d5", 1, false},
+      {"4k3/8/4p3/3r4/8/8/8/3RK3 w - - 0 1", "d1d5", 0, true},
+      // Pawn takes knight defended by a pawn: a knight for a pawn.
+      {"4k3/8/2p5/3n4/4P3/8/8/4K3 w - - 0 1", "e4d5", 300, true},
+      {"4k3/8/2p5/3n4/4P3/8/8/4K3 w - - 0 1", "e4d5", 301, false},
+      // Queen takes a defended pawn: loses the queen for a pawn.
+      {"4k3/8/2p5/3p4/8/8/8/3QK3 w - - 0 1", "d1d5", 0, false},
+      // Rooks doubled behind each other: the rear one joins through the front one.
+      {"3rk3/3r4/8/3p4/8/8/3R4/3RK3 w - - 0 1", "d2d5", 0, false},
+      {"4k3/3r4/8/3p4/8/8/3R4/3RK3 w - - 0 1", "d2d5", 100, true},
+      // A quiet move onto a square a pawn guards loses the piece.
+      {"4k3/8/2p5/8/8/8/8/3QK3 w - - 0 1", "d1d5", 0, false},
+      {"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", "d1d5", 0, true},
+      // En passant wins a pawn; the taken pawn's square opens the file.
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", 100, true},
+      // The king may not take a defended piece.
+      {"4k3/8/8/8/8/5q2/4r3/4K3 w - - 0 1", "e1e2", 1, false},
+      {"4k3/8/8/8/8/8/4r3/4K3 w - - 0 1", "e1e2", 600, true},
+      // A promotion that is taken back wins nothing beyond the pawn's loss.
+      {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7a8q", 0, false},
+      {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7b8q", 600, true},
+  };
+  for (const Case& c : cases) {
+    Position pos;
+    ClearPosition(&pos);
+    ASSERT_TRUE(SetFen(&pos, c.fen)) << c.fen;
+    EXPECT_EQ(SeeAtLeast(&pos, Find(&pos, c.move), c.threshold), c.expected)
+        << c.fen << " " << c.move << " >= " << c.threshold;
+  }
+}
+
+TEST(ModernTable, BoundsKeepTheirMateDistanceFromTheirOwnPosition) {
+  QuietInput();
+  uciMode = true;
+  ResizeHash(4);
+  const uint64_t key = 0x123456789ABCDEFULL;
+  // A lower bound "mate in 5 plies from the root" stored at ply 3 reads as
+  // mate in 4 plies from ply 4, and in 2 from the node's own position.
+  ModernStore(key, 4 * ONE_PLY, MATE - 5, 3, 0, HASH_BETA);
+  TableHit hit;
+  ASSERT_TRUE(ModernProbe(key, 4, &hit));
+  EXPECT_EQ(hit.score, MATE - 6);
+  EXPECT_EQ(hit.bound, HASH_BETA);
+  ASSERT_TRUE(ModernProbe(key, 0, &hit));
+  EXPECT_EQ(hit.score, MATE - 2);
+  ModernStore(key, 4 * ONE_PLY, -(MATE - 7), 2, 0, HASH_ALPHA);
+  ASSERT_TRUE(ModernProbe(key, 6, &hit));
+  EXPECT_EQ(hit.score, -(MATE - 11));
+  EXPECT_FALSE(ModernProbe(key ^ 1, 0, &hit));
+  // A deep entry of this search survives a shallow bound, and keeps its move.
+  const Move m = MakeMoveWord(E2, E4, WP, 0, 0);
+  ModernStore(key, 9 * ONE_PLY, 30, 0, m, HASH_BETA);
+  ModernStore(key, 2 * ONE_PLY, -40, 0, 0, HASH_ALPHA);
+  ASSERT_TRUE(ModernProbe(key, 0, &hit));
+  EXPECT_EQ(hit.depth, 9 * ONE_PLY);
+  ModernStore(key, 8 * ONE_PLY, 20, 0, 0, HASH_EXACT);
+  ASSERT_TRUE(ModernProbe(key, 0, &hit));
+  EXPECT_EQ(hit.score, 20);
+  EXPECT_EQ(hit.move, m);
+}
+
+TEST(ModernSearch, MatesDrawsAndTacticsAtFixedDepth) {
+  struct Case {
+    const char* fen;
+    const char* moves;  // any of these, separated by blanks; "" for no move
+    int depth;
+    int score;          // exact, or 1 for a pawn or more
+  } cases[] = {
+      {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8", 4, MATE - 1},
+      {"r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1", "a8a1", 4, MATE - 1},
+      {"6rk/6pp/7N/8/8/8/8/6K1 w - - 0 1", "h6f7", 4, MATE - 1},
+      {"3k4/8/4K3/8/8/8/8/7R w - - 0 1", "h1c1", 10, MATE - 3},
+      {"7k/8/8/8/8/8/R7/1R4K1 w - - 0 1", "b1b7 a2a7", 6, MATE - 3},
+      // Mate on the hundredth half-move is mate; the rook's mate in two
+      // would come a half-move too late, and checks lead to nothing more.
+      {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 99 80", "a1a8", 4, MATE - 1},
+      {"3k4/8/4K3/8/8/8/8/7R w - - 98 80", "h1c1 h1h7 h1h8 h1d1", 6, 0},
+      // Stalemate and mate at the root: no move.
+      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "", 3, 0},
+      {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", "", 3, -MATE},
+      // Winning captures.
+      {"4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1", "d1d5", 6, 1},
+      {"4k3/2q5/8/1N6/8/8/4P3/4K3 w - - 0 1", "b5c7", 6, 1},
+      // The fork wins the queen, but a knight alone cannot mate.
+      {"4k3/2q5/8/1N6/8/8/8/4K3 w - - 0 1", "b5c7", 6, 0},
+      {"rnbqkbnr/pppp1ppp/8/4p3/8/5N2/PPPPPPPP/RNBQKB1R w KQkq - 0 1", "f3e5", 10, 1},
+      // A perpetual check saves the side a queen down.
+      {"6k1/5p1p/8/6Q1/8/8/qq6/7K w - - 0 1", "g5d8 g5e7", 8, 0},
+  };
+  for (const Case& c : cases) {
+    Position pos;
+    ClearPosition(&pos);
+    ASSERT_TRUE(SetFen(&pos, c.fen)) << c.fen;
+    Move best;
+    int s = ModernToDepth(&pos, c.depth, &best);
+    std::string allowed = std::string(" ") + c.moves + " ";
+    if (c.moves[0] == '\0')
+      EXPECT_EQ(best, 0u) << c.fen;
+    else
+      EXPECT_NE(allowed.find(" " + Coord(best) + " "), std::string::npos)
+          << c.fen << " played " << Coord(best);
+    if (c.score == 1)
+      EXPECT_GT(s, 60) << c.fen;
+    else
+      EXPECT_EQ(s, c.score) << c.fen;
+  }
+}
+
+TEST(ModernSearch, HugeMaterialStaysShortOfMateScoresAndTheWindow) {
+  Position pos;
+  ClearPosition(&pos);
+  ASSERT_TRUE(SetFen(&pos, "rr1bqkbQ/5p2/pppbBbqq/qqqqqqqq/qqqqqqqq/qqqqqqqq/qqqqqqQq/qqqqqqqq b - - 0 1"));
+  Move best;
+  // A search that failed high at the window's edge would repeat its depth for ever.
+  for (int d = 1; d <= 3; d++) {
+    int s = ModernToDepth(&pos, d, &best);
+    EXPECT_LT(s, INFINITE_SCORE) << "depth " << d;
+    EXPECT_GT(s, -INFINITE_SCORE) << "depth " << d;
+  }
+}
+
+}  // namespace
