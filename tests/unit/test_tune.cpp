@@ -192,4 +192,29 @@ TEST(Extract, QuietPositionsWithResults) {
   EXPECT_FALSE(ExtractPositions("/nonexistent/games.pgn", stdout, p, &none));
 }
 
+// Games that cannot be followed are counted and skipped: a move that does
+// not fit, a set-up without kings, a FEN that does not parse.
+TEST(Extract, UnreadableGames) {
+  const std::string pgn = testing::TempDir() + "bad_games.pgn";
+  {
+    std::ofstream f(pgn);
+    f << "[Result \"1-0\"]\n\n1. e4 e5 2. Ke3 Nf6 1-0\n\n"
+      << "[Result \"0-1\"]\n[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n\n1. a4 0-1\n\n"
+      << "[Result \"1/2-1/2\"]\n[FEN \"not a position\"]\n\n1. a4 1/2-1/2\n\n"
+      << "[Result \"*\"]\n\n1. e4 *\n";
+  }
+  const std::string out = testing::TempDir() + "bad_out.txt";
+  FILE* f = fopen(out.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  ExtractParams p = {0, 1000};
+  ExtractCounts counts = {0, 0, 0};
+  ASSERT_TRUE(ExtractPositions(pgn.c_str(), f, p, &counts));
+  fclose(f);
+  EXPECT_EQ(counts.unreadable, 3);
+  EXPECT_EQ(counts.games, 1);  // the first game, cut at its third move; the unfinished one is no game
+  EXPECT_EQ(counts.positions, 0);  // the first game's moves carry no scores
+  std::remove(pgn.c_str());
+  std::remove(out.c_str());
+}
+
 }  // namespace

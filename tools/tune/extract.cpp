@@ -65,6 +65,11 @@ void ProcessGame(const Game& g, Position* pos, ModernEvalCache* cache, FILE* out
     counts->unreadable++;
     return;
   }
+  // A set-up without one king a side is no game of chess.
+  if (pos->count[WK] != 1 || pos->count[BK] != 1) {
+    counts->unreadable++;
+    return;
+  }
   counts->games++;
   // Tokens: moves, with the comment that follows each.
   std::vector<std::pair<std::string, std::string>> plies;
