@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
 
 #include "board/position.h"
@@ -154,8 +155,8 @@ TEST(Extract, QuietPositionsWithResults) {
   const std::string path = testing::TempDir() + "extract_out.txt";
   FILE* out = fopen(path.c_str(), "w");
   ASSERT_NE(out, nullptr);
-  ExtractParams p = {8, 0};
-  ExtractCounts counts = {0, 0, 0};
+  ExtractParams p = {8, 0, nullptr};
+  ExtractCounts counts = {0, 0, 0, 0};
   ASSERT_TRUE(ExtractPositions((DATA + "/selfplay.pgn").c_str(), out, p, &counts));
   fclose(out);
   EXPECT_EQ(counts.games, 3);
@@ -188,8 +189,43 @@ TEST(Extract, QuietPositionsWithResults) {
   FreePosition(pos);
   std::remove(path.c_str());
 
-  ExtractCounts none = {0, 0, 0};
+  ExtractCounts none = {0, 0, 0, 0};
   EXPECT_FALSE(ExtractPositions("/nonexistent/games.pgn", stdout, p, &none));
+}
+
+long CountLines(const std::string& path) {
+  std::ifstream in(path);
+  long n = 0;
+  for (std::string line; std::getline(in, line);) n++;
+  return n;
+}
+
+// With a held-out file each kept position goes to one of the two files, and
+// every position of a game to the same one.
+TEST(Extract, HeldOutOpenings) {
+  const std::string outPath = testing::TempDir() + "fit.txt", heldPath = testing::TempDir() + "held.txt";
+  FILE* out = fopen(outPath.c_str(), "w");
+  FILE* held = fopen(heldPath.c_str(), "w");
+  ASSERT_TRUE(out && held);
+  ExtractParams p = {8, 0, held};
+  ExtractCounts counts = {0, 0, 0, 0};
+  ASSERT_TRUE(ExtractPositions((DATA + "/selfplay.pgn").c_str(), out, p, &counts));
+  fclose(out);
+  fclose(held);
+  EXPECT_EQ(CountLines(outPath) + CountLines(heldPath), counts.positions);
+  EXPECT_EQ(CountLines(heldPath), counts.heldPositions);
+  // The fixture's three games have three different results: no result may
+  // turn up in both files.
+  std::set<std::string> labels[2];
+  const std::string paths[2] = {outPath, heldPath};
+  for (int k = 0; k < 2; k++) {
+    std::ifstream in(paths[k]);
+    for (std::string line; std::getline(in, line);) labels[k].insert(line.substr(line.find('['), 5));
+  }
+  for (const std::string& label : labels[0]) EXPECT_EQ(labels[1].count(label), 0u) << label;
+  EXPECT_EQ(labels[0].size() + labels[1].size(), 3u);
+  std::remove(outPath.c_str());
+  std::remove(heldPath.c_str());
 }
 
 // Games that cannot be followed are counted and skipped: a move that does
@@ -206,8 +242,8 @@ TEST(Extract, UnreadableGames) {
   const std::string out = testing::TempDir() + "bad_out.txt";
   FILE* f = fopen(out.c_str(), "w");
   ASSERT_NE(f, nullptr);
-  ExtractParams p = {0, 1000};
-  ExtractCounts counts = {0, 0, 0};
+  ExtractParams p = {0, 1000, nullptr};
+  ExtractCounts counts = {0, 0, 0, 0};
   ASSERT_TRUE(ExtractPositions(pgn.c_str(), f, p, &counts));
   fclose(f);
   EXPECT_EQ(counts.unreadable, 3);

@@ -56,8 +56,17 @@ bool CommentScore(const std::string& comment, int* cp) {
   return true;
 }
 
+// One opening in ten, by a hash of its FEN tag (empty for the start position).
+bool HeldOutOpening(const std::string& fen) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : fen) h = (h ^ c) * 16777619u;
+  return h % 10 == 9;
+}
+
 void ProcessGame(const Game& g, Position* pos, ModernEvalCache* cache, FILE* out,
                  const ExtractParams& p, ExtractCounts* counts) {
+  const bool held = p.held && HeldOutOpening(g.fen);
+  if (held) out = p.held;
   const char* label = g.result == "1-0" ? "1.0" : g.result == "0-1" ? "0.0" : g.result == "1/2-1/2" ? "0.5" : nullptr;
   if (!label) return;
   if (g.fen.empty()) SetStartPosition(pos);
@@ -106,6 +115,7 @@ void ProcessGame(const Game& g, Position* pos, ModernEvalCache* cache, FILE* out
         !IsAttacked(pos, pos->king[pos->side], pos->opp) && CaptureGain(pos, cache) <= p.maxGain) {
       fprintf(out, "%s [%s] %d\n", GetFen(pos, fen), label, pos->side == WHITE ? cp : -cp);
       counts->positions++;
+      counts->heldPositions += held;
     }
     MakeMove(pos, m);
   }

@@ -1,9 +1,9 @@
 // sorlet_tune: labelled positions from self-play games, and the logistic
 // fit of the modern evaluation's weights to them.
 //
-//   sorlet_tune extract [-skip N] [-gain CP] OUT GAMES.pgn...
+//   sorlet_tune extract [-skip N] [-gain CP] [-held HELD] OUT GAMES.pgn...
 //   sorlet_tune tune [-epochs N] [-rate R] [-lambda L] [-reg R] [-only GROUP]... [-from WEIGHTS.cpp]
-//                    [-o WEIGHTS.cpp] DATA
+//                    [-held HELD] [-o WEIGHTS.cpp] DATA
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,9 +22,9 @@ namespace {
 // The tune command starts from the weights compiled in, or from -from's file.
 int Usage() {
   fprintf(stderr,
-          "usage: sorlet_tune extract [-skip N] [-gain CP] OUT GAMES.pgn...\n"
+          "usage: sorlet_tune extract [-skip N] [-gain CP] [-held HELD] OUT GAMES.pgn...\n"
           "       sorlet_tune tune [-epochs N] [-rate R] [-lambda L] [-reg R] [-only GROUP]...\n"
-          "                        [-from WEIGHTS.cpp] [-o WEIGHTS.cpp] DATA\n");
+          "                        [-from WEIGHTS.cpp] [-held HELD] [-o WEIGHTS.cpp] DATA\n");
   return 2;
 }
 
@@ -38,28 +38,35 @@ const char* OptionValue(int argc, char** argv, int* i) {
 }
 
 int Extract(int argc, char** argv) {
-  ExtractParams p = {8, 0};
+  ExtractParams p = {8, 0, nullptr};
+  const char* heldFile = nullptr;
   int i = 2;
   for (; i < argc && argv[i][0] == '-'; i++) {
     const char* v = OptionValue(argc, argv, &i);
     if (!v) return 2;
     if (!strcmp(argv[i - 1], "-skip")) p.skipPlies = atoi(v);
     else if (!strcmp(argv[i - 1], "-gain")) p.maxGain = atoi(v);
+    else if (!strcmp(argv[i - 1], "-held")) heldFile = v;
     else return Usage();
   }
   if (argc - i < 2) return Usage();
+  if (heldFile && !(p.held = fopen(heldFile, "w"))) {
+    fprintf(stderr, "Can't open file: %s\n", heldFile);
+    return 1;
+  }
   FILE* out = fopen(argv[i], "w");
   if (!out) {
     fprintf(stderr, "Can't open file: %s\n", argv[i]);
     return 1;
   }
-  ExtractCounts counts = {0, 0, 0};
+  ExtractCounts counts = {0, 0, 0, 0};
   for (int k = i + 1; k < argc; k++) {
     if (!ExtractPositions(argv[k], out, p, &counts)) fprintf(stderr, "Can't open file: %s\n", argv[k]);
   }
   fclose(out);
-  printf("games %ld, positions %ld, unreadable games %ld\n", counts.games, counts.positions,
-         counts.unreadable);
+  if (p.held) fclose(p.held);
+  printf("games %ld, positions %ld (held out %ld), unreadable games %ld\n", counts.games,
+         counts.positions, counts.heldPositions, counts.unreadable);
   return 0;
 }
 
@@ -93,9 +100,10 @@ void Report(int epoch, const TuneWeights& w) {
   PrintErrors(what, *c.train, *c.held, w, c.k, c.lambda);
 }
 
-// Every tenth block of 1024 lines (some fifteen games) is held out of the
-// fit, to measure it on positions it has not seen. Blocks that large keep
-// most pairs of games from one opening on the same side of the cut.
+// Without a held-out file, every tenth block of 1024 lines (some fifteen
+// games) is held out of the fit. Blocks that large keep most pairs of games
+// from one opening on the same side of the cut, but not the games of that
+// opening from other runs: a file from extract -held is the sounder test.
 void HoldOut(TuneData* data, TuneData* held) {
   held->terms = data->terms;
   held->skipped = 0;
@@ -111,6 +119,7 @@ int Tune(int argc, char** argv) {
   TuneParams p = {1.0, 2000, 1.0, 0.0, {}};
   const char* outFile = nullptr;
   const char* fromFile = nullptr;
+  const char* heldFile = nullptr;
   int i = 2;
   for (; i < argc && argv[i][0] == '-'; i++) {
     const char* v = OptionValue(argc, argv, &i);
@@ -122,6 +131,7 @@ int Tune(int argc, char** argv) {
     else if (!strcmp(name, "-reg")) p.reg = atof(v);
     else if (!strcmp(name, "-o")) outFile = v;
     else if (!strcmp(name, "-from")) fromFile = v;
+    else if (!strcmp(name, "-held")) heldFile = v;
     else if (!strcmp(name, "-only")) {
       // Fit only the groups whose names start with v; the option may repeat.
       if (p.fixed.empty()) p.fixed.assign(W_COUNT, true);
@@ -149,7 +159,13 @@ int Tune(int argc, char** argv) {
          data.terms.size());
   if (data.samples.empty()) return 1;
   TuneData held;
-  HoldOut(&data, &held);
+  held.skipped = 0;
+  if (!heldFile) {
+    HoldOut(&data, &held);
+  } else if (!LoadTuneData(heldFile, &held)) {
+    fprintf(stderr, "Can't open file: %s\n", heldFile);
+    return 1;
+  }
   Score start[W_COUNT];
   for (int n = 0; n < W_COUNT; n++) start[n] = MODERN_WEIGHTS[n];
   if (fromFile && !ReadWeightsSource(fromFile, start)) {
