@@ -5,6 +5,7 @@
 #include "frontend/commands.h"
 #include "frontend/display.h"
 #include "frontend/history.h"
+#include "frontend/options.h"
 #include "shell/match.h"
 #include "frontend/state.h"
 #include "shell/words.h"
@@ -47,16 +48,6 @@ void NewGame(const char*) {
   SetStartPosition(gamePosition);
 }
 
-// Only the number of lines can change during a search; the value is held
-// inside the range the root records can serve.
-void SetMultiPV(const char* line) {
-  const char* name = WordAt(line, 2);
-  const char* value = WordAt(line, 4);
-  if (SetoptionStyle(line) || !name || !value || !WordEqualsNoCase(name, "MultiPV")) return;
-  int32_t n = 0;
-  ReadInt(value, &n);
-  searchControl.multiPV = ClampMultiPV(n);
-}
 
 // xboard must see the move before the pong ("?" then "ping" relies on it).
 void DeferPing(const char* line) {
@@ -91,15 +82,15 @@ void AnalyzeSetboard(const char* line) {
 const PollRow ANALYZE_ROWS[] = {
   {"board", 1, ShowBoard},   {"quit", 1, Quit},        {"isready", 7, ReadyOk},
   {"exit", 2, StopAbort},    {"stop", 2, StopAbort},   {"new", 3, NewGame},
-  {"setoption", 8, SetMultiPV}, {"result", 6, NewGame}, {"ping", 4, RunPing},
-  {"option", 6, RunOption},
+  {"setoption", 8, RunSetoptionSearching}, {"result", 6, NewGame}, {"ping", 4, RunPing},
+  {"option", 6, RunOptionSearching},
   {"undo", 1, AnalyzeUndo},  {"remove", 3, AnalyzeRemove}, {"setboard", 8, AnalyzeSetboard},
   {nullptr, 0, nullptr},
 };
 const PollRow THINK_ROWS[] = {
   {"quit", 1, Quit},         {"isready", 7, ReadyOk},  {"?", 1, StopMove},
-  {"stop", 4, StopMove},     {"setoption", 8, SetMultiPV}, {"ping", 4, DeferPing},
-  {"option", 6, RunOption},
+  {"stop", 4, StopMove},     {"setoption", 8, RunSetoptionSearching}, {"ping", 4, DeferPing},
+  {"option", 6, RunOptionSearching},
   {nullptr, 0, nullptr},
 };
 const PollRow EPD_ROWS[] = {

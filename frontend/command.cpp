@@ -8,6 +8,7 @@
 #include "frontend/display.h"
 #include "frontend/help.h"
 #include "frontend/history.h"
+#include "frontend/options.h"
 #include "shell/match.h"
 #include "frontend/state.h"
 #include "shell/words.h"
@@ -211,6 +212,7 @@ void CommandLoop() {
   static char line[LINE_BUFFER];
   quitRequested = false;
   while (!quitRequested) {
+    RunDeferredOptions();
     PrintPrompt();
     // The end of input ends the engine as "quit" does.
     if (!ReadLine(line)) break;

@@ -173,10 +173,19 @@ void Think(Position* pos) {
   // Mated or stalemated: nothing to search.
   bool noMove = !HasLegalMove(pos);
   Move best = 0;
-  if (noMove)
+  if (noMove) {
     StartSearch(MODE_THINK);
-  else
+  } else {
+    // The interface's lag comes off the budget; the budget itself stays for
+    // the next move.
+    const int32_t budget = sc.timeLimit;
+    if (budget < INFINITE_TIME) {
+      const int32_t lagged = budget - sc.moveOverhead;
+      sc.timeLimit = lagged < 1 ? 1 : lagged;
+    }
     best = RunSearch(pos, MODE_THINK);
+    sc.timeLimit = budget;
+  }
   // "go infinite" answers only when asked, also after ending by itself.
   if (sc.stop != STOP_ABORT && sc.waitForStop && searchHooks.wait) searchHooks.wait();
   if (sc.stop == STOP_ABORT) return;

@@ -49,11 +49,11 @@ def depths(out):
 ROWS = [
     # Options: the Hash default is the size in use; names ignore case.
     ("hash default", [], [],
-     ["^option name Hash type spin default 32 min 1 max 1024$"], [], None),
+     ["^option name Hash type spin default 32 min 1 max 32768$"], [], None),
     ("hash default from -hash", ["-hash", "64"], [],
-     ["^option name Hash type spin default 64 min 1 max 1024$"], [], None),
+     ["^option name Hash type spin default 64 min 1 max 32768$"], [], None),
     ("option names ignore case",
-     [], ["setoption name hash value 8", "uci", "setoption name HASH value 0", "uci",
+     [], ["setoption name hash value 8", "uci", "setoption name HASH value 1", "uci",
           "setoption name multipv value 2", "go depth 3", wait("bestmove")],
      ["default 8 min", "default 1 min", "^info multipv 2 depth 3 ", BEST],
      ["info string", "Unknown command"], None),
