@@ -6,11 +6,13 @@
 #include "frontend/display.h"
 #include "frontend/history.h"
 #include "frontend/options.h"
+#include "frontend/ponder.h"
 #include "shell/match.h"
 #include "frontend/state.h"
 #include "shell/words.h"
 #include "search/root.h"
 #include "search/search.h"
+#include "shell/clock.h"
 #include "shell/input.h"
 #include "shell/output.h"
 
@@ -37,6 +39,15 @@ void StopMove(const char*) {
   searchControl.waitForStop = 0;
 }
 void Quit(const char*) { QuitEngine(); }
+
+// True while a search that ended by itself waits for the word to answer.
+bool waiting = false;
+
+// UCI's predicted move was played: the search goes on with the clock it was
+// given, counted from now.
+void PonderHit(const char*) {
+  if (searchControl.ponder) StartClockAfterPonder(searchControl.ponderBudget);
+}
 void ReadyOk(const char*) { Out("readyok\n"); }
 void ShowBoard(const char*) { PrintBoard(gamePosition); }
 
@@ -90,6 +101,7 @@ const PollRow ANALYZE_ROWS[] = {
 const PollRow THINK_ROWS[] = {
   {"quit", 1, Quit},         {"isready", 7, ReadyOk},  {"?", 1, StopMove},
   {"stop", 4, StopMove},     {"setoption", 8, RunSetoptionSearching}, {"ping", 4, DeferPing},
+  {"ponderhit", 9, PonderHit},
   {"option", 6, RunOptionSearching},
   {nullptr, 0, nullptr},
 };
@@ -115,7 +127,10 @@ bool EditsTheGame(const char* line) {
 // nothing to answer); an EPD run goes on to the end of its file.
 void InputGone() {
   SearchControl& sc = searchControl;
-  if (sc.mode == MODE_THINK) {
+  if (sc.mode == MODE_THINK && sc.ponder && xboardMode) {
+    // An xboard ponder search has no move of the engine's to give.
+    sc.stop = STOP_ABORT;
+  } else if (sc.mode == MODE_THINK) {
     sc.stop = STOP_MOVE;
     sc.waitForStop = 0;
   } else if (sc.mode == MODE_ANALYZE) {
@@ -125,6 +140,7 @@ void InputGone() {
 
 void RunPollLine(const char* line) {
   SearchControl& sc = searchControl;
+  if (sc.mode == MODE_THINK && PonderLine(line)) return;
   // A move played during an analysis moves the analysed position on.
   if (sc.mode == MODE_ANALYZE && LooksLikeMove(line)) {
     if (EnterMove(line))
@@ -184,14 +200,26 @@ static void CheckInput() {
 static void WaitForCommand() {
   SearchControl& sc = searchControl;
   sc.stop = STOP_NONE;
+  waiting = true;
   while (sc.stop == STOP_NONE) {
     if (!ReadLine(pollLine)) {
       InputGone();
       if (sc.stop == STOP_NONE) sc.stop = STOP_ABORT;
-      return;
+      break;
     }
     RunPollLine(pollLine);
   }
+  waiting = false;
+}
+
+void StartClockAfterPonder(int budget) {
+  SearchControl& sc = searchControl;
+  sc.ponder = 0;
+  sc.waitForStop = 0;
+  sc.startTime = GetMilliseconds();
+  if (budget < INFINITE_TIME) budget = budget - sc.moveOverhead < 1 ? 1 : budget - sc.moveOverhead;
+  sc.timeLimit = budget;
+  if (waiting) sc.stop = STOP_MOVE;
 }
 
 void InstallSearchHooks() { searchHooks = {CheckInput, WaitForCommand}; }

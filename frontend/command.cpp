@@ -9,6 +9,7 @@
 #include "frontend/help.h"
 #include "frontend/history.h"
 #include "frontend/options.h"
+#include "frontend/ponder.h"
 #include "shell/match.h"
 #include "frontend/state.h"
 #include "shell/words.h"
@@ -44,9 +45,14 @@ void PlayEngineMove() {
   Think(gamePosition);
   TrimHistory(gamePosition);
   FlushPongs();
+  PonderOnExpectedReply();
 }
 
 static void RunNothing(const char*) {}
+
+// xboard's pondering switch; the console takes it too.
+static void RunHard(const char*) { ponderOn = true; }
+static void RunEasy(const char*) { ponderOn = false; }
 
 // Both tables anew at N megabytes in all, as "-hash N" (xboard's "memory").
 static void RunMemory(const char* line) {
@@ -125,13 +131,13 @@ static const CommandRow COMMANDS[] = {
     {"bench", 5, RunBenchCommand},
     {"board", 1, RunBoard},
     {"computer", 4, RunNothing},
-    {"easy", 4, RunNothing},
+    {"easy", 4, RunEasy},
     {"epdtest", 3, RunEpdtest},
     {"eval", 1, RunEval},
     {"fen", 3, RunFen},
     {"force", 5, RunForce},
     {"go", 2, RunGo},
-    {"hard", 4, RunNothing},
+    {"hard", 4, RunHard},
     {"help", 4, RunHelp},
     {"isready", 7, RunIsready},
     {"list", 1, RunList},

@@ -29,6 +29,7 @@ void ApplyMultiPV(int32_t n) { searchControl.multiPV = n; }
 void ApplyStyle(int32_t style) { searchStyle = style; }
 void ApplyOverhead(int32_t ms) { searchControl.moveOverhead = ms; }
 void ApplyClearHash(int32_t) { ClearAllTables(); }
+void ApplyPonder(int32_t on) { ponderOn = on != 0; }
 
 const OptionRow OPTIONS[] = {
     {"Hash", OPTION_SPIN, 32, 1, MAX_HASH_MB, nullptr, false, false, HashInUse, ApplyHash},
@@ -38,6 +39,8 @@ const OptionRow OPTIONS[] = {
     {"Move Overhead", OPTION_SPIN, DEFAULT_MOVE_OVERHEAD, 0, 5000, nullptr, true, true, nullptr,
      ApplyOverhead},
     {"Clear Hash", OPTION_BUTTON, 0, 0, 0, nullptr, true, false, nullptr, ApplyClearHash},
+    // xboard sets it with "hard" and "easy".
+    {"Ponder", OPTION_CHECK, 0, 0, 1, nullptr, false, true, nullptr, ApplyPonder},
 };
 
 const char* KIND_NAME[] = {"spin", "check", "combo", "button"};

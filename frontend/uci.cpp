@@ -127,13 +127,15 @@ void RunGo(const char* line) {
   const bool white = gamePosition->side == WHITE;
   int32_t kept = sc.timeLimit;
   int32_t remaining = -1, increment = 0, movesToGo = 0, moveTime = -1;
-  bool infinite = false, limited = false, searchMoves = false;
+  bool infinite = false, limited = false, searchMoves = false, ponder = false;
   for (const char* w = WordAt(line, 1); w && *w != '\0'; w = NextWord(w)) {
     int32_t v;
     bool mine = WordEquals(w, white ? "wtime" : "btime");
     bool myInc = WordEquals(w, white ? "winc" : "binc");
     if (WordEquals(w, "infinite")) {
       infinite = true;
+    } else if (WordEquals(w, "ponder")) {
+      ponder = true;
     } else if (mine && ReadValue(&w, &v)) {
       remaining = v < 0 ? 0 : v;
     } else if (myInc && ReadValue(&w, &v)) {
@@ -164,7 +166,7 @@ void RunGo(const char* line) {
           sc.searchMoves[sc.searchMoveCount++] = m;
       }
     }
-    // Other words (the other side's clock, "ponder") do nothing.
+    // Other words (the other side's clock) do nothing.
   }
   if (searchMoves && sc.searchMoveCount == 0)
     Out("info string searchmoves names no legal move, all moves are searched\n");
@@ -180,8 +182,17 @@ void RunGo(const char* line) {
   } else if (limited) {
     sc.timeLimit = INFINITE_TIME;
   }
+  // Pondering: no clock, and no answer before "ponderhit" or "stop"; the
+  // budget waits for the hit.
+  if (ponder) {
+    sc.ponder = 1;
+    sc.ponderBudget = sc.timeLimit;
+    sc.timeLimit = INFINITE_TIME;
+    sc.waitForStop = 1;
+  }
   forceMode = false;
   PlayEngineMove();
+  sc.ponder = 0;
   sc.timeLimit = kept;
   ClearSearchLimits();
 }

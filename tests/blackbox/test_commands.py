@@ -17,7 +17,8 @@ UCI = ("id name Sorlet 5.5 QX\nid author Orlund\n"
        "option name MultiPV type spin default 1 min 1 max 128\n"
        "option name Style type combo default classic var classic var modern\n"
        "option name Move Overhead type spin default 10 min 0 max 5000\n"
-       "option name Clear Hash type button\nuciok\n")
+       "option name Clear Hash type button\n"
+       "option name Ponder type check default false\nuciok\n")
 FEATURE = ('\nfeature myname="Sorlet 5.5 QX" setboard=1 analyze=1 colors=0 san=0 ping=1'
            ' name=1 sigint=0 memory=1 option="Style -combo classic /// modern"'
            ' option="Move Overhead -spin 10 0 5000" option="Clear Hash -button" done=1\n\n')

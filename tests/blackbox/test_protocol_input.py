@@ -91,7 +91,7 @@ def wait_move(s, dialect, timeout=30):
         before = s.expect("\nmove ", timeout=timeout)
         return s.expect("\n\n", timeout=5).split("\n")[0], before
     before = s.expect("bestmove ", timeout=timeout)
-    return s.expect("\n", timeout=5).strip(), before
+    return s.expect("\n", timeout=5).split()[0], before
 
 
 def test_bad_protocol_lines():

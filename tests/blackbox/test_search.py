@@ -10,7 +10,7 @@ START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 MATED_FEN = "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1"
 STALEMATE_FEN = "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"
 MOVE_RE = re.compile(r"^move ([a-h][1-8][a-h][1-8][qrbn]?)$", re.M)
-BESTMOVE_RE = re.compile(r"^bestmove (\S+)$", re.M)
+BESTMOVE_RE = re.compile(r"^bestmove (\S+)(?: ponder \S+)?$", re.M)
 
 
 def xboard_session(seconds):

@@ -17,7 +17,8 @@ UCI = ("id name Sorlet 5.5 QX\nid author Orlund\n"
        "option name MultiPV type spin default 1 min 1 max 128\n"
        "option name Style type combo default classic var classic var modern\n"
        "option name Move Overhead type spin default 10 min 0 max 5000\n"
-       "option name Clear Hash type button\nuciok\n")
+       "option name Clear Hash type button\n"
+       "option name Ponder type check default false\nuciok\n")
 INFO = re.compile(r"^info multipv (\d+) depth (\d+) score (cp -?\d+|mate -?\d+) "
                   r"nodes \d+ time \d+ pv( [a-h][1-8][a-h][1-8][qrbn]?)+ $")
 
@@ -33,7 +34,7 @@ def uci_session():
 def bestmove(s, timeout=20):
     """Waits for the answer; returns (move, the text before it)."""
     out = s.expect("bestmove ", timeout=timeout)
-    mv = s.expect("\n", timeout=5).strip()
+    mv = s.expect("\n", timeout=5).split()[0]
     return mv, out
 
 
