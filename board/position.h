@@ -41,6 +41,12 @@ struct Position {
   uint8_t opp;
   int32_t ply;
   uint8_t side;
+  // Where castling starts, set with the rights (SetCastling) and fixed for
+  // the game; per right, in the order of the rights bits.
+  uint8_t castleRook[4];   // the rook's square, 64 without the right
+  Move castleMove[4];      // the move word, 0 without the right
+  Bitboard castleEmpty[4]; // the squares king and rook cross or reach, themselves aside
+  uint8_t castleMask[64];  // the rights a move from or to the square keeps
   UndoEntry undo[MAX_UNDO];
   int32_t undo_count;
 };
@@ -72,6 +78,7 @@ void FreePosition(Position* pos);
 void ClearPosition(Position* pos);
 void CopyPosition(Position* dst, const Position* src);
 
+#include "board/castling.h"
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/attacks.h"
