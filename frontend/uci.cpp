@@ -27,6 +27,7 @@ void RunUci(const char*) {
   // The default offered is the size the engine now uses.
   OutF("option name Hash type spin default %d min 1 max %d\n", (int)HashMegabytes(), MAX_HASH_MB);
   OutF("option name MultiPV type spin default 1 min 1 max %d\n", MAX_MULTIPV);
+  Out("option name UCI_Chess960 type check default false\n");
   Out("uciok\n");
 }
 
@@ -43,6 +44,10 @@ void RunSetoption(const char* line) {
     searchControl.multiPV = Clamp(n, 1, MAX_MULTIPV);
   } else if (WordEqualsNoCase(name, "Hash")) {
     ResizeHashQuietly(n);
+  } else if (WordEqualsNoCase(name, "UCI_Chess960")) {
+    // Castling as king takes rook, KQkq as the outermost rooks.
+    if (WordEqualsNoCase(value, "true")) chess960Mode = true;
+    if (WordEqualsNoCase(value, "false")) chess960Mode = false;
   }
 }
 

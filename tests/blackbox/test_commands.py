@@ -14,9 +14,10 @@ START_LIST = ("h2h4 g2g4 f2f4 e2e4 d2d4 c2c4 b2b4 a2a4 h2h3 g2g3 f2f3 e2e3 d2d3 
               "b2b3 a2a3 g1h3 g1f3 b1c3 b1a3  -- total 20 moves\n")
 UCI = ("id name Sorlet 5.5 QX\nid author Orlund\n"
        "option name Hash type spin default 32 min 1 max 1024\n"
-       "option name MultiPV type spin default 1 min 1 max 128\nuciok\n")
+       "option name MultiPV type spin default 1 min 1 max 128\n"
+       "option name UCI_Chess960 type check default false\nuciok\n")
 FEATURE = ('\nfeature myname="Sorlet 5.5 QX" setboard=1 analyze=1 colors=0 san=0 ping=1'
-           ' name=1 sigint=0 memory=1 done=1\n\n')
+           ' name=1 sigint=0 memory=1 variants="normal,fischerandom" done=1\n\n')
 FOOLS_MATE = "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3"
 AFTER_E4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"
 AFTER_E4_D5 = "rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 2"

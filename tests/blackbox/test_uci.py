@@ -14,7 +14,8 @@ from move_oracle import Oracle  # noqa: E402
 
 UCI = ("id name Sorlet 5.5 QX\nid author Orlund\n"
        "option name Hash type spin default 32 min 1 max 1024\n"
-       "option name MultiPV type spin default 1 min 1 max 128\nuciok\n")
+       "option name MultiPV type spin default 1 min 1 max 128\n"
+       "option name UCI_Chess960 type check default false\nuciok\n")
 INFO = re.compile(r"^info multipv (\d+) depth (\d+) score (cp -?\d+|mate -?\d+) "
                   r"nodes \d+ time \d+ pv( [a-h][1-8][a-h][1-8][qrbn]?)+ $")
 
