@@ -30,7 +30,8 @@ fastchess)
   out=${OUT:-$(mktemp -d /tmp/sorlet-960-XXXXXX)}
   mkdir -p "$out"
   echo "match960: $games games Sorlet vs stockfish (Skill Level $skill), tc $tc, output in $out"
-  "$fastchess" \
+  # fastchess keeps its config.json in the directory it runs in.
+  (cd "$out" && "$fastchess" \
     -engine cmd="$engine" name=Sorlet \
     -engine cmd="$stockfish" name=Stockfish "option.Skill Level=$skill" option.Threads=1 option.Hash=16 \
     -each proto=uci tc="$tc" option.UCI_Chess960=true \
@@ -39,12 +40,12 @@ fastchess)
     -rounds $((games / 2)) -repeat -concurrency "$concurrency" \
     -pgnout file="$out/games.pgn" notation=san \
     -log file="$out/fastchess.log" level=warn \
-    > "$out/fastchess.out" 2>&1 || true
-  cat "$out/fastchess.out" | grep -E "Results of|Elo|Games|Ptnml|WLD|disconnect|illegal|timeout|loses on time" || true
+    > "$out/fastchess.out" 2>&1) || true
+  grep -E "Results of|Elo|Games|Ptnml|WLD|disconnect|illegal|timeout|loses on time" "$out/fastchess.out" || true
   # fastchess names an illegal move, a crash (disconnect) and a time loss in
   # the game's termination.
   played=$(grep -c '^\[Result ' "$out/games.pgn" || true)
-  faults=$(grep -E -i -c 'illegal|disconnect|stall|time forfeit|loses on time|timeout' "$out/games.pgn" || true)
+  faults=$(grep -E -i -c 'illegal|disconnect|abandoned|stall|time forfeit|loses on time|timeout' "$out/games.pgn" || true)
   echo "match960: $played of $games games in $out/games.pgn, $faults ended on a fault"
   [ "$played" -eq "$games" ] && [ "$faults" -eq 0 ]
   ;;
