@@ -147,8 +147,15 @@ static bool Castle(Position* pos, Move m, int c) {
   const int rookTo = to + (kingSide ? -1 : 1);
   const int enemy = 1 - c;
   bool illegal = false;
-  Bitboard path = BB_BETWEEN[king][to] | BB_SINGLE[king] | BB_SINGLE[to];
-  while (path && !illegal) illegal = IsAttacked(pos, PopSquare(path), enemy);
+  // From the king's square on, where an attack (a check) is likeliest.
+  const int step = to > king ? 1 : -1;
+  for (int s = king;; s += step) {
+    if (IsAttacked(pos, s, enemy)) {
+      illegal = true;
+      break;
+    }
+    if (s == to) break;
+  }
   RemovePiece(pos, king);
   RemovePiece(pos, rook);
   PutPiece(pos, rookTo, WR | c);
