@@ -2,6 +2,8 @@
 // first command whose keyword its first word abbreviates.
 #include "frontend/command.h"
 
+#include <cstring>
+
 #include "board/position.h"
 #include "eval/eval.h"
 #include "frontend/commands.h"
@@ -93,6 +95,8 @@ static void RunMirror(const char*) { MirrorPosition(gamePosition); }
 // "new" and "result": a fresh game from the start position.
 static void RunNew(const char*) {
   forceMode = false;
+  // xboard names the variant of each game after "new".
+  if (xboardMode) chess960Mode = false;
   SetStartPosition(gamePosition);
 }
 
@@ -168,6 +172,7 @@ static const CommandRow COMMANDS[] = {
     {"uci", 3, RunUci},
     {"ucinewgame", 10, RunUciNewGame},
     {"undo", 1, RunUndo},
+    {"variant", 7, RunVariant},
     {"xboard", 6, RunXboard},
 };
 
@@ -199,6 +204,7 @@ const CommandRow* FindCommand(const char* line) {
 }
 
 bool LooksLikeMove(const char* text) {
+  if (chess960Mode && (strcmp(text, "O-O") == 0 || strcmp(text, "O-O-O") == 0)) return true;
   int n = 0;
   while (text[n] != '\0') n++;
   if (n != 4 && n != 5) return false;

@@ -10,6 +10,7 @@ void RunSetboard(const char* line);
 void RunSt(const char* line);
 void RunTime(const char* line);
 void RunLevel(const char* line);
+void RunVariant(const char* line);
 // Sets the budget from the clock "time" gave, now that the engine is to move.
 void BudgetFromXboardClock();
 

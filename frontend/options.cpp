@@ -30,6 +30,8 @@ void ApplyStyle(int32_t style) { searchStyle = style; }
 void ApplyOverhead(int32_t ms) { searchControl.moveOverhead = ms; }
 void ApplyClearHash(int32_t) { ClearAllTables(); }
 void ApplyPonder(int32_t on) { ponderOn = on != 0; }
+// Castling as king takes rook, KQkq as the outermost rooks.
+void ApplyChess960(int32_t on) { chess960Mode = on != 0; }
 
 const OptionRow OPTIONS[] = {
     {"Hash", OPTION_SPIN, 32, 1, MAX_HASH_MB, nullptr, false, false, HashInUse, ApplyHash},
@@ -41,6 +43,8 @@ const OptionRow OPTIONS[] = {
     {"Clear Hash", OPTION_BUTTON, 0, 0, 0, nullptr, true, false, nullptr, ApplyClearHash},
     // xboard sets it with "hard" and "easy".
     {"Ponder", OPTION_CHECK, 0, 0, 1, nullptr, false, true, nullptr, ApplyPonder},
+    // xboard has its variants; the move texts must not change during a search.
+    {"UCI_Chess960", OPTION_CHECK, 0, 0, 1, nullptr, false, false, nullptr, ApplyChess960},
 };
 
 const char* KIND_NAME[] = {"spin", "check", "combo", "button"};

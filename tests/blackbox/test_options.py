@@ -17,6 +17,7 @@ ROWS = [
     "option name Move Overhead type spin default 10 min 0 max 5000",
     "option name Clear Hash type button",
     "option name Ponder type check default false",
+    "option name UCI_Chess960 type check default false",
 ]
 XBOARD = ['option="Style -combo classic /// modern"', 'option="Move Overhead -spin 10 0 5000"',
           'option="Clear Hash -button"']

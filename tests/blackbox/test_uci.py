@@ -18,7 +18,8 @@ UCI = ("id name Sorlet 5.5 QX\nid author Orlund\n"
        "option name Style type combo default classic var classic var modern\n"
        "option name Move Overhead type spin default 10 min 0 max 5000\n"
        "option name Clear Hash type button\n"
-       "option name Ponder type check default false\nuciok\n")
+       "option name Ponder type check default false\n"
+       "option name UCI_Chess960 type check default false\nuciok\n")
 INFO = re.compile(r"^info multipv (\d+) depth (\d+) score (cp -?\d+|mate -?\d+) "
                   r"nodes \d+ time \d+ pv( [a-h][1-8][a-h][1-8][qrbn]?)+ $")
 

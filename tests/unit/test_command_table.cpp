@@ -72,7 +72,7 @@ TEST(CommandTable, FullWordsSelectThemselves) {
                             "new", "perft", "ping", "position", "post", "protover", "quit",
                             "random", "remove", "rep", "result", "setboard", "setoption",
                             "st", "test", "time", "uci", "ucinewgame", "undo", "xboard",
-                            "memory"};
+                            "memory", "variant"};
   for (const char* k : keywords) {
     const CommandRow* row = FindCommand(k);
     ASSERT_NE(row, nullptr) << k;
