@@ -214,6 +214,8 @@ def ParseArgs():
                     help="xboard adjudicates a draw after this many moves (0 = never)")
     ap.add_argument("--timeout", type=int, default=0,
                     help="bound of the whole match in seconds (0 = from the time control)")
+    ap.add_argument("--ponder", action="store_true",
+                    help="both engines ponder (xboard -ponder); otherwise neither does")
     ap.add_argument("--label", default="", help="name of this run in summary.json")
     ap.add_argument("--out", help="directory for PGN and logs (default: a new temp dir)")
     args = ap.parse_args()
@@ -286,9 +288,11 @@ def Main():
     else:
         polylog = os.path.join(out, "polyglot.log")
         first = f"polyglot -noini -log true -lf {polylog} -ec {engine} -ed {enginedir}"
-    # -xponder: no opponent thinks on Sorlet's time (xboard would send "hard").
+    # -xponder: no opponent thinks on Sorlet's time; -ponder sends "hard" to
+    # both engines (polyglot passes it on as UCI's Ponder).
     cmd = ["xboard", "-noGUI", "-xexit", "-saveSettingsOnExit", "false",
-           "-soundProgram", "", "-autoCallFlag", "true", "-xponder",
+           "-soundProgram", "", "-autoCallFlag", "true",
+           "-ponder" if args.ponder else "-xponder",
            "-mg", str(args.games),
            "-fcp", first, "-fd", enginedir, "-fn", ENGINE_NAME,
            "-scp", opp_command, "-sd", oppdir, "-sn", opp_name,
