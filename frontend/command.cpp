@@ -16,6 +16,7 @@
 #include "search/modern/evaluate.h"
 #include "search/search.h"
 #include "search/style.h"
+#include "search/thread.h"
 #include "shell/utils.h"
 #include "tools/bench.h"
 
@@ -65,7 +66,7 @@ static void RunBoard(const char*) { PrintBoard(gamePosition); }
 
 // The evaluation of the style in force.
 static void RunEval(const char*) {
-  int score = searchStyle == STYLE_MODERN ? ModernEvaluate(gamePosition)
+  int score = searchStyle == STYLE_MODERN ? ModernEvaluate(MainSearchThread()->modern, gamePosition)
                                           : Evaluate(gamePosition, -50000, 50000);
   OutF("eval = %d\n", score);
 }

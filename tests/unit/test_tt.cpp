@@ -54,13 +54,13 @@ TEST_F(HashTest, SizesAndLines) {
   for (auto& c : cases) {
     EXPECT_EQ(Resize(c.mb), c.lines) << c.mb;
     EXPECT_EQ(hashEntries, c.main) << c.mb;
-    EXPECT_EQ(pawnEntries, c.pawn) << c.mb;
+    EXPECT_EQ(pawnCache.entries, c.pawn) << c.mb;
     EXPECT_EQ(HashMegabytes(), c.mb);
     // Fresh tables: zero slots, and the pawnless structure cannot match slot 0.
     EXPECT_EQ(hashTable[hashEntries - 1].lock, 0u);
     EXPECT_EQ(hashTable[hashEntries - 1].bound, 0);
-    EXPECT_EQ(pawnTable[0].key, 1u);
-    EXPECT_EQ(pawnTable[pawnEntries - 1].key, 0u);
+    EXPECT_EQ(pawnCache.table[0].key, 1u);
+    EXPECT_EQ(pawnCache.table[pawnCache.entries - 1].key, 0u);
   }
   uciMode = true;
   EXPECT_EQ(Resize(32), "");
@@ -72,7 +72,7 @@ TEST_F(HashTest, UnusableSizesNeverGiveEmptyTables) {
   for (int mb : {0, -1, -2147483647 - 1}) {
     Resize(mb);
     EXPECT_EQ(hashEntries, HASH_MIN_ENTRIES) << mb;
-    EXPECT_EQ(pawnEntries, PAWN_MIN_ENTRIES) << mb;
+    EXPECT_EQ(pawnCache.entries, PAWN_MIN_ENTRIES) << mb;
   }
   // Far beyond what can be counted or had: the previous size stays, said once.
   Resize(32);
@@ -82,7 +82,7 @@ TEST_F(HashTest, UnusableSizesNeverGiveEmptyTables) {
                        " MB, using 32 MB\n"
                        "main hash:  1328196 nodes = 30.40 MB\npawn hash:     9986 nodes = 1.60 MB\n");
     EXPECT_EQ(hashEntries, 1328196);
-    EXPECT_EQ(pawnTable[0].key, 1u);
+    EXPECT_EQ(pawnCache.table[0].key, 1u);
   }
   StoreHash(pos, 16, 7, 0, 0, 0x1234, HASH_EXACT);
   ASSERT_NE(ReadHash(pos), nullptr);
@@ -113,7 +113,7 @@ TEST_F(HashTest, MemoryRefusedKeepsThePreviousSize) {
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
     ResizeHash(1024);
     StoreHash(pos, 16, 9, 0, 0, 0x55, HASH_EXACT);
-    bool ok = hashEntries == 1328196 && pawnEntries == 9986 && pawnTable[0].key == 1 &&
+    bool ok = hashEntries == 1328196 && pawnCache.entries == 9986 && pawnCache.table[0].key == 1 &&
               ReadHash(pos) && ReadHash(pos)->move == 0x55;
     fflush(stdout);
     _exit(ok ? 0 : 1);
