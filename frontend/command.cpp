@@ -17,6 +17,7 @@
 #include "search/search.h"
 #include "search/style.h"
 #include "search/thread.h"
+#include "search/threads.h"
 #include "shell/utils.h"
 #include "tools/bench.h"
 
@@ -54,6 +55,14 @@ static void RunMemory(const char* line) {
   int32_t megabytes;
   if (!word || !ReadInt(word, &megabytes)) return;
   ResizeHashQuietly(megabytes);
+}
+
+// xboard's "cores N": threads for the next searches.
+static void RunCores(const char* line) {
+  const char* word = WordAt(line, 1);
+  int32_t n;
+  if (!word || !ReadInt(word, &n)) return;
+  SetSearchThreads(n);
 }
 
 static void RunQuit(const char*) { quitRequested = true; }
@@ -125,6 +134,7 @@ static const CommandRow COMMANDS[] = {
     {"bench", 5, RunBenchCommand},
     {"board", 1, RunBoard},
     {"computer", 4, RunNothing},
+    {"cores", 5, RunCores},
     {"easy", 4, RunNothing},
     {"epdtest", 3, RunEpdtest},
     {"eval", 1, RunEval},

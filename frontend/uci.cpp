@@ -10,6 +10,7 @@
 #include "movegen/listed.h"
 #include "search/control.h"
 #include "search/search.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "shell/utils.h"
 
@@ -28,6 +29,7 @@ void RunUci(const char*) {
   OutF("option name Hash type spin default %d min 1 max %d\n", (int)HashMegabytes(), MAX_HASH_MB);
   OutF("option name MultiPV type spin default 1 min 1 max %d\n", MAX_MULTIPV);
   Out("option name Style type combo default classic var classic var modern\n");
+  OutF("option name Threads type spin default 1 min 1 max %d\n", MaxSearchThreads());
   Out("uciok\n");
 }
 
@@ -46,6 +48,8 @@ void RunSetoption(const char* line) {
   } else if (WordEqualsNoCase(name, "Hash")) {
     // The size lines show at a console and after "xboard", as at start-up.
     ResizeHash(Clamp(n, 1, MAX_HASH_MB));
+  } else if (WordEqualsNoCase(name, "Threads")) {
+    SetSearchThreads(n);
   }
 }
 

@@ -47,7 +47,7 @@ void RunXboard(const char*) {
   uciMode = false;
   xboardMode = true;
   Out("\nfeature myname=\"Sorlet 5.5 QX\" setboard=1 analyze=1 colors=0 san=0 ping=1 name=1"
-      " sigint=0 memory=1 option=\"Style -combo classic /// modern\" done=1\n\n");
+      " sigint=0 memory=1 smp=1 option=\"Style -combo classic /// modern\" done=1\n\n");
 }
 
 // The line comes back with its second letter made an "o": "ping 7" -> "pong 7".

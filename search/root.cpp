@@ -51,10 +51,10 @@ int SearchRoot(SearchThread* t, Position* pos, int alpha, int beta, int depth) {
 
   Move hashMove = 0;
   int flags = 0;
-  const HashEntry* slot = ReadHash(pos);
-  if (slot) {
-    hashMove = slot->move;
-    flags = slot->flags;
+  HashData slot;
+  if (ReadHash(pos, &slot)) {
+    hashMove = slot.move;
+    flags = slot.flags;
   }
 
   // The game's last move, from the history: after the first iteration the

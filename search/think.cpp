@@ -9,6 +9,7 @@
 #include "search/search.h"
 #include "search/style.h"
 #include "search/thread.h"
+#include "search/threads.h"
 #include "movegen/movelist.h"
 #include "shell/clock.h"
 #include "shell/output.h"
@@ -147,6 +148,7 @@ void StartSearch(int mode) {
   sc.qnodes = 0;
   SearchThread* t = MainSearchThread();
   t->nodes = t->qnodes = 0;
+  t->shared.store(0, std::memory_order_relaxed);
   sc.startTime = GetMilliseconds();
 }
 
@@ -168,7 +170,9 @@ Move RunSearch(Position* pos, int mode, IterationReport report) {
   ClearSearchTables(t);
   if (modern) ModernStartSearch(t);
   if (mode != MODE_EPD) EchoPosition(&t->root);
+  StartHelpers(t, modern, mode == MODE_BENCH ? 1 : SearchThreads());
   Move best = Iterate(t, mode == MODE_THINK, report, modern);
+  StopHelpers();
   if (best == 0 && searchControl.stop != STOP_ABORT) best = FallbackMove(t, &t->root);
   return best;
 }

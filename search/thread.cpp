@@ -4,6 +4,7 @@
 
 #include "search/modern/record.h"
 #include "search/search.h"
+#include "search/threads.h"
 
 namespace {
 
@@ -45,15 +46,16 @@ void ClearSearchTables(SearchThread* t) {
 void ClearSearchTables() { ClearSearchTables(MainSearchThread()); }
 
 void PublishNodes(SearchThread* t) {
-  if (t->id != 0) {
-    t->shared.store(t->nodes + t->qnodes, std::memory_order_relaxed);
-    return;
-  }
-  searchControl.nodes = t->nodes;
+  t->shared.store(t->nodes + t->qnodes, std::memory_order_relaxed);
+  if (t->id != 0) return;
+  searchControl.nodes = t->nodes + HelperNodes();
   searchControl.qnodes = t->qnodes;
 }
 
 void PollSearch(SearchThread* t) {
   PublishNodes(t);
-  if (t->id == 0) searchHooks.poll();
+  if (t->id == 0)
+    searchHooks.poll();
+  else
+    HelperNodeTest();
 }

@@ -15,9 +15,11 @@ START_LIST = ("h2h4 g2g4 f2f4 e2e4 d2d4 c2c4 b2b4 a2a4 h2h3 g2g3 f2f3 e2e3 d2d3 
 UCI = ("id name Sorlet 5.5 QX\nid author Orlund\n"
        "option name Hash type spin default 32 min 1 max 1024\n"
        "option name MultiPV type spin default 1 min 1 max 128\n"
-       "option name Style type combo default classic var classic var modern\nuciok\n")
+       "option name Style type combo default classic var classic var modern\n"
+       # Up to the machine's cores, at least 64.
+       "option name Threads type spin default 1 min 1 max %d\nuciok\n" % max(64, os.cpu_count() or 1))
 FEATURE = ('\nfeature myname="Sorlet 5.5 QX" setboard=1 analyze=1 colors=0 san=0 ping=1'
-           ' name=1 sigint=0 memory=1 option="Style -combo classic /// modern" done=1\n\n')
+           ' name=1 sigint=0 memory=1 smp=1 option="Style -combo classic /// modern" done=1\n\n')
 FOOLS_MATE = "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3"
 AFTER_E4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"
 AFTER_E4_D5 = "rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 2"

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,13 @@
 #include "movegen/movelist.h"
 
 namespace {
+
+// The table's entry for pos, unpacked, when its lock matches.
+std::optional<HashData> Slot(const Position* pos) {
+  HashData d;
+  if (!ReadHash(pos, &d)) return std::nullopt;
+  return d;
+}
 
 // Every search polls standard input; give it a pipe that never has input,
 // so a test run with stdin at end of file is not ended by the poll.
@@ -174,8 +182,8 @@ TEST(NullMove, ConditionsAndMateThreatHint) {
     FreshSearch(8);
     Board b(c.fen);
     AlphaBeta(T(), &b.pos, c.alpha, c.beta, 4 * ONE_PLY, c.ply, c.afterNull);
-    const HashEntry* slot = ReadHash(&b.pos);
-    ASSERT_NE(slot, nullptr) << c.fen;
+    const std::optional<HashData> slot = Slot(&b.pos);
+    ASSERT_TRUE(slot) << c.fen;
     EXPECT_EQ((slot->flags & FLAG_MATE_THREAT) != 0, c.hinted)
         << c.fen << " ply " << c.ply << " afterNull " << c.afterNull;
   }
@@ -216,7 +224,7 @@ const char* REDUCTION_FEN = "7k/8/8/1pp5/8/8/PPP5/7K w - - 0 1";
 // The slot depth of the position after m, or -999 when it was not stored.
 int ChildSlotDepth(Position* pos, Move m) {
   EXPECT_TRUE(MakeMove(pos, m));
-  const HashEntry* slot = ReadHash(pos);
+  const std::optional<HashData> slot = Slot(pos);
   UnmakeMove(pos);
   return slot ? slot->depth : -999;
 }
@@ -415,9 +423,9 @@ TEST(SearchResults, SidesToMoveDoNotShareTableScores) {
   Board white("4k3/8/8/8/8/8/8/Q3K3 w - - 0 1");
   EXPECT_GT(SearchToDepth(&white.pos, 6, &best), 500);
   Board black("4k3/8/8/8/8/8/8/Q3K3 b - - 0 1");
-  const HashEntry* whiteSlot = ReadHash(&white.pos);
-  ASSERT_NE(whiteSlot, nullptr);
-  EXPECT_NE(ReadHash(&black.pos), whiteSlot);
+  ASSERT_TRUE(Slot(&white.pos));
+  // The other side to move never reads white's entry.
+  EXPECT_FALSE(Slot(&black.pos) && HashSlot(black.pos.hash) == HashSlot(white.pos.hash));
   ClearSearchTables();
   StartSearch(MODE_ANALYZE);
   EXPECT_LT(SearchToDepth(&black.pos, 6, &best), -500);
