@@ -40,15 +40,15 @@ void AbortHelpers() {
 // Records for n helpers; false when the memory ran out (the ones had stay).
 bool EnsureRecords(int n) {
   while (helperRecords < n) {
-    SearchThread* t = new (std::nothrow) SearchThread;
-    ModernThread* m = new (std::nothrow) ModernThread;
+    // Zero-filled: an empty evaluation cache, no pawn cache yet.
+    SearchThread* t = new (std::nothrow) SearchThread();
+    ModernThread* m = new (std::nothrow) ModernThread();
     if (!t || !m) {
       delete t;
       delete m;
       return false;
     }
     InitSearchThread(t, helperRecords + 1, m);
-    t->ownPawns = PawnCache{nullptr, 0, 0};
     helpers[helperRecords].record = t;
     helpers[helperRecords].modern = m;
     helperRecords++;
@@ -56,11 +56,17 @@ bool EnsureRecords(int n) {
   return true;
 }
 
-// A helper's own pawn cache, as large as the game's.
+// A helper's own pawn cache: as large as the game's up to 4 MB, so that
+// many threads under a large hash do not multiply its memory (pawn
+// structures repeat so much that a small cache hits nearly as often).
+const int32_t HELPER_PAWN_ENTRIES = 1 << 16;
+
 bool SizePawns(SearchThread* t) {
-  if (t->ownPawns.table && t->ownPawns.entries == pawnCache.entries) return true;
+  const int32_t want =
+      pawnCache.entries < HELPER_PAWN_ENTRIES ? pawnCache.entries : HELPER_PAWN_ENTRIES;
+  if (t->ownPawns.table && t->ownPawns.entries == want) return true;
   FreePawnCache(&t->ownPawns);
-  return AllocPawnCache(&t->ownPawns, pawnCache.entries);
+  return AllocPawnCache(&t->ownPawns, want);
 }
 
 // Iterative deepening on the helper's copy of the root until the main
@@ -138,8 +144,10 @@ void StartHelpers(const SearchThread* main, bool modern, int count) {
 void StopHelpers() {
   if (runningHelpers == 0) return;
   SearchControl& sc = searchControl;
-  const int32_t was = sc.stop;
-  if (was == STOP_NONE) sc.stop = STOP_HELPERS;
+  // A search that ended by itself: stop raised for the helpers alone (and
+  // none of them can raise it meanwhile), then put back.
+  int32_t was = STOP_NONE;
+  sc.stop.compare_exchange_strong(was, STOP_HELPERS);
   for (int i = 0; i < runningHelpers; i++) helpers[i].thread.join();
   // Their last counts are in; the main thread adds them up once more.
   sc.stop = was;
