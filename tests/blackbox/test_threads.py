@@ -74,6 +74,12 @@ def test_depth_multipv_and_searchmoves(style, legal):
         check(answer(out) in ("a2a3", "h2h3"), out[-500:])
         for pv in re.findall(r" pv (\S+)", out):
             check(pv in ("a2a3", "h2h3"), out[-1000:])
+        # go mate ends on the mate the main thread proves.
+        s.send("position fen k7/8/2K5/8/8/8/8/1Q6 w - - 0 1")
+        s.send("go mate 1")
+        out = s.expect("bestmove", timeout=60) + s.expect("\n")
+        check(answer(out) == "b1b7", out[-500:])
+        check(re.search(r"^info multipv 1 depth \d+ score mate 1 ", out, re.M), out[-500:])
         s.send("quit")
         check(s.close() == 0, "exit code")
     finally:

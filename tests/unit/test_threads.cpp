@@ -166,11 +166,17 @@ TEST(SharedTable, TornEntriesAreNeverTrusted) {
   ResizeHash(1);
   hashAge = 1;
   const uint64_t BASE = 0x9E3779B97F4A7C15ULL;
-  const int KEYS = 4, WRITERS = 3, READERS = 2, ROUNDS = 200000;
-  std::atomic<int> trusted{0}, torn{0};
+  const int KEYS = 2, WRITERS = 3, READERS = 2, ROUNDS = 1000000;
+  std::atomic<int> trusted{0}, torn{0}, waiting{WRITERS + READERS};
+  // All start together, so that they overlap.
+  auto together = [&] {
+    waiting--;
+    while (waiting.load() > 0) std::this_thread::yield();
+  };
   std::vector<std::thread> threads;
   for (int w = 0; w < WRITERS; w++)
-    threads.emplace_back([=] {
+    threads.emplace_back([=, &together] {
+      together();
       for (int i = 0; i < ROUNDS; i++) {
         const uint64_t key = BASE + (uint64_t)((i + w) % KEYS);
         // Everything stored follows from the lock and the round.
@@ -181,6 +187,7 @@ TEST(SharedTable, TornEntriesAreNeverTrusted) {
     });
   for (int r = 0; r < READERS; r++)
     threads.emplace_back([&, r] {
+      together();
       for (int i = 0; i < ROUNDS; i++) {
         const uint64_t key = BASE + (uint64_t)((i + r) % KEYS);
         Move move;
