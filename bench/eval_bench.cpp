@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   for (int r = 0; r < rounds && runCold; r++)
     for (Position* pos : orders[r % ORDERS]) {
       uint32_t key = (uint32_t)(pos->pawnhash >> 32);
-      pawnTable[key % (uint32_t)pawnEntries].key = key + 1;
+      pawnCache.table[key % (uint32_t)pawnCache.entries].key = key + 1;
       sum += Evaluate(pos, -50000, 50000);
     }
   double cold = Seconds(start);

@@ -348,10 +348,10 @@ template <int C> bool HasLoneMinor(const Position* pos) {
 }  // namespace
 
 // Hand-tuned sum of terms, white minus black, returned for the side to move.
-int EvaluateTerms(const Position* pos) {
+int EvaluateTerms(const Position* pos, PawnCache* pawns) {
   EvalInfo ei;
   ei.pos = pos;
-  ei.pawns = ProbePawns(pos, (uint32_t)(pos->pawnhash >> 32));
+  ei.pawns = ProbePawns(pawns, pos, (uint32_t)(pos->pawnhash >> 32));
   ei.occupied = ~pos->bitboards[0];
   PieceUnits(pos, ei.units);
   ei.kingSafety[WHITE] = ei.kingSafety[BLACK] = 0;

@@ -1,6 +1,7 @@
 // Static evaluation in centipawns from the side to move's point of view.
 #pragma once
 #include "board/position.h"
+#include "eval/pawns.h"
 #include "eval/weights.h"
 
 // A score from white's side as the side to move sees it. Without a branch:
@@ -34,8 +35,9 @@ inline bool EvaluateEarly(const Position* pos, int alpha, int beta, int* score) 
 }
 
 // The full sum of terms, for a position EvaluateEarly has let through. The
-// pawn cache entry of the position may be refilled.
-int EvaluateTerms(const Position* pos);
+// pawn cache entry of the position may be refilled: a search thread passes
+// its own cache.
+int EvaluateTerms(const Position* pos, PawnCache* pawns = &pawnCache);
 
 inline int Evaluate(const Position* pos, int alpha, int beta) {
   int score;

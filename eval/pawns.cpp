@@ -8,8 +8,7 @@
 #include "eval/weights.h"
 #include "shell/output.h"
 
-PawnEntry* pawnTable = nullptr;
-int32_t pawnEntries = 0;
+PawnCache pawnCache = {nullptr, 0, 0};
 
 // What one entry counts for in the size arithmetic and the size line; the
 // entry itself has since become smaller, the entry counts stay as they were.
@@ -30,15 +29,15 @@ static void* pawnBlock = nullptr;
 void ReleasePawnTable() {
   free(pawnBlock);
   pawnBlock = nullptr;
-  pawnTable = nullptr;
+  pawnCache.table = nullptr;
 }
 
 // The pawnless structure has key 0 and maps to slot 0: a preset key 1 there
 // keeps a zero-filled slot from passing for a computed one.
-static void UseTable(PawnEntry* table, int32_t entries) {
-  pawnTable = table;
-  SetPawnEntries(entries);
-  pawnTable[0].key = 1;
+static void UseTable(PawnCache* cache, PawnEntry* table, int32_t entries) {
+  cache->table = table;
+  SetPawnEntries(cache, entries);
+  cache->table[0].key = 1;
 }
 
 bool ResizePawnTable(int32_t megabytes) {
@@ -49,19 +48,42 @@ bool ResizePawnTable(int32_t megabytes) {
   pawnBlock = calloc((size_t)n + 1, sizeof(PawnEntry));
   if (!pawnBlock) return false;
   const uintptr_t align = alignof(PawnEntry);
-  UseTable((PawnEntry*)(((uintptr_t)pawnBlock + align - 1) & ~(align - 1)), n);
+  UseTable(&pawnCache, (PawnEntry*)(((uintptr_t)pawnBlock + align - 1) & ~(align - 1)), n);
   return true;
+}
+
+bool AllocPawnCache(PawnCache* cache, int32_t entries) {
+  void* p = entries > 0 ? aligned_alloc(alignof(PawnEntry), (size_t)entries * sizeof(PawnEntry))
+                        : nullptr;
+  if (!p) {
+    *cache = PawnCache{nullptr, 0, 0};
+    return false;
+  }
+  memset(p, 0, (size_t)entries * sizeof(PawnEntry));
+  UseTable(cache, (PawnEntry*)p, entries);
+  return true;
+}
+
+void FreePawnCache(PawnCache* cache) {
+  free(cache->table);
+  *cache = PawnCache{nullptr, 0, 0};
+}
+
+void ClearPawnCache(PawnCache* cache) {
+  if (!cache->table) return;
+  memset((void*)cache->table, 0, sizeof(PawnEntry) * (size_t)cache->entries);
+  cache->table[0].key = 1;
 }
 
 void UseSparePawnTable() {
   ReleasePawnTable();
   for (PawnEntry& e : sparePawns) e = PawnEntry();
-  UseTable(sparePawns, PAWN_MIN_ENTRIES);
+  UseTable(&pawnCache, sparePawns, PAWN_MIN_ENTRIES);
 }
 
 void PrintPawnTableSize() {
-  OutF("pawn hash: %8ld nodes = ", (long)pawnEntries);
-  OutF("%.2lf MB\n", (double)pawnEntries * PAWN_ENTRY_BYTES / 1048576.0);
+  OutF("pawn hash: %8ld nodes = ", (long)pawnCache.entries);
+  OutF("%.2lf MB\n", (double)pawnCache.entries * PAWN_ENTRY_BYTES / 1048576.0);
 }
 
 
@@ -249,9 +271,7 @@ void EvaluatePawns(const Position* pos, PawnEntry* e) {
   e->score = score;
 }
 
-uint64_t pawnReciprocal = 0;
-
-void SetPawnEntries(int32_t entries) {
-  pawnEntries = entries;
-  pawnReciprocal = entries > 0 ? ~0ULL / (uint32_t)entries + 1 : 0;
+void SetPawnEntries(PawnCache* cache, int32_t entries) {
+  cache->entries = entries;
+  cache->reciprocal = entries > 0 ? ~0ULL / (uint32_t)entries + 1 : 0;
 }

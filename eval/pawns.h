@@ -16,8 +16,15 @@ struct alignas(64) PawnEntry {
 };
 static_assert(sizeof(PawnEntry) == 64, "a pawn entry is one cache line");
 
-extern PawnEntry* pawnTable;
-extern int32_t pawnEntries;
+// A pawn cache: each search thread has its own; pawnCache is the game's
+// (the main search thread, the evaluation command), sized with the main hash.
+struct PawnCache {
+  PawnEntry* table;
+  int32_t entries;
+  // See PawnIndex.
+  uint64_t reciprocal;
+};
+extern PawnCache pawnCache;
 
 // The pawn cache's share of a hash size in megabytes: its entry count (0
 // when too many to count), and the count of the smallest size, 1 MB.
@@ -52,18 +59,24 @@ void EvaluatePawns(const Position* pos, PawnEntry* entry);
 // The remainder of a key by the entry count without a division (the high
 // half of reciprocal * key, taken mod 2^64, times the count), exact for every
 // 32-bit key and count. The table sets the reciprocal whenever it is sized.
-extern uint64_t pawnReciprocal;
-void SetPawnEntries(int32_t entries);
+void SetPawnEntries(PawnCache* cache, int32_t entries);
 
-inline uint32_t PawnIndex(uint32_t key) {
-  const uint64_t low = pawnReciprocal * key;
-  return (uint32_t)(((unsigned __int128)low * (uint32_t)pawnEntries) >> 64);
+inline uint32_t PawnIndex(const PawnCache* cache, uint32_t key) {
+  const uint64_t low = cache->reciprocal * key;
+  return (uint32_t)(((unsigned __int128)low * (uint32_t)cache->entries) >> 64);
 }
+
+// A search thread's own cache of entries, zero-filled with the pawnless
+// slot preset; false, with no table, when the memory cannot be had.
+bool AllocPawnCache(PawnCache* cache, int32_t entries);
+void FreePawnCache(PawnCache* cache);
+// Every entry forgotten; the pawnless slot keeps its preset key.
+void ClearPawnCache(PawnCache* cache);
 
 // The entry of a position with this pawn key, refilled when it holds
 // another structure.
-inline PawnEntry* ProbePawns(const Position* pos, uint32_t key) {
-  PawnEntry* e = &pawnTable[PawnIndex(key)];
+inline PawnEntry* ProbePawns(PawnCache* cache, const Position* pos, uint32_t key) {
+  PawnEntry* e = &cache->table[PawnIndex(cache, key)];
   if (e->key != key) EvaluatePawns(pos, e);
   return e;
 }

@@ -20,6 +20,8 @@
 #include "search/modern/evaluate.h"
 #include "search/search.h"
 #include "search/style.h"
+#include "search/thread.h"
+#include "search/threads.h"
 #include "shell/utils.h"
 #include "tools/bench.h"
 
@@ -64,6 +66,14 @@ static void RunMemory(const char* line) {
   ResizeHashQuietly(megabytes);
 }
 
+// xboard's "cores N": threads for the next searches.
+static void RunCores(const char* line) {
+  const char* word = WordAt(line, 1);
+  int32_t n;
+  if (!word || !ReadInt(word, &n)) return;
+  SetSearchThreads(n);
+}
+
 static void RunQuit(const char*) { quitRequested = true; }
 
 static void RunAnalyze(const char*) { Analyze(gamePosition); }
@@ -74,7 +84,7 @@ static void RunBoard(const char*) { PrintBoard(gamePosition); }
 
 // The evaluation of the style in force.
 static void RunEval(const char*) {
-  int score = searchStyle == STYLE_MODERN ? ModernEvaluate(gamePosition)
+  int score = searchStyle == STYLE_MODERN ? ModernEvaluate(MainSearchThread()->modern, gamePosition)
                                           : Evaluate(gamePosition, -50000, 50000);
   OutF("eval = %d\n", score);
 }
@@ -135,6 +145,7 @@ static const CommandRow COMMANDS[] = {
     {"bench", 5, RunBenchCommand},
     {"board", 1, RunBoard},
     {"computer", 4, RunNothing},
+    {"cores", 5, RunCores},
     {"easy", 4, RunEasy},
     {"epdtest", 3, RunEpdtest},
     {"eval", 1, RunEval},

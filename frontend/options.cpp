@@ -10,7 +10,7 @@
 #include "frontend/state.h"
 #include "search/control.h"
 #include "search/root.h"
-#include "search/evalcache.h"
+#include "search/threads.h"
 #include "search/search.h"
 #include "search/style.h"
 #include "search/tt.h"
@@ -30,21 +30,26 @@ void ApplyStyle(int32_t style) { searchStyle = style; }
 void ApplyOverhead(int32_t ms) { searchControl.moveOverhead = ms; }
 void ApplyClearHash(int32_t) { ClearAllTables(); }
 void ApplyPonder(int32_t on) { ponderOn = on != 0; }
+void ApplyThreads(int32_t n) { SetSearchThreads(n); }
+int32_t ThreadsInUse() { return SearchThreads(); }
 // Castling as king takes rook, KQkq as the outermost rooks.
 void ApplyChess960(int32_t on) { chess960Mode = on != 0; }
 
 const OptionRow OPTIONS[] = {
-    {"Hash", OPTION_SPIN, 32, 1, MAX_HASH_MB, nullptr, false, false, HashInUse, ApplyHash},
-    {"MultiPV", OPTION_SPIN, 1, 1, MAX_MULTI_PV, nullptr, false, true, nullptr, ApplyMultiPV},
+    {"Hash", OPTION_SPIN, 32, 1, MAX_HASH_MB, nullptr, false, false, HashInUse, ApplyHash, nullptr},
+    {"MultiPV", OPTION_SPIN, 1, 1, MAX_MULTI_PV, nullptr, false, true, nullptr, ApplyMultiPV, nullptr},
     {"Style", OPTION_COMBO, STYLE_CLASSIC, 0, STYLE_COUNT - 1, STYLE_CHOICES, true, true, nullptr,
-     ApplyStyle},
+     ApplyStyle, nullptr},
+    // xboard sets it with "cores"; the machine decides the most.
+    {"Threads", OPTION_SPIN, 1, 1, 0, nullptr, false, false, ThreadsInUse, ApplyThreads,
+     MaxSearchThreads},
     {"Move Overhead", OPTION_SPIN, DEFAULT_MOVE_OVERHEAD, 0, 5000, nullptr, true, true, nullptr,
-     ApplyOverhead},
-    {"Clear Hash", OPTION_BUTTON, 0, 0, 0, nullptr, true, false, nullptr, ApplyClearHash},
+     ApplyOverhead, nullptr},
+    {"Clear Hash", OPTION_BUTTON, 0, 0, 0, nullptr, true, false, nullptr, ApplyClearHash, nullptr},
     // xboard sets it with "hard" and "easy".
-    {"Ponder", OPTION_CHECK, 0, 0, 1, nullptr, false, true, nullptr, ApplyPonder},
+    {"Ponder", OPTION_CHECK, 0, 0, 1, nullptr, false, true, nullptr, ApplyPonder, nullptr},
     // xboard has its variants; the move texts must not change during a search.
-    {"UCI_Chess960", OPTION_CHECK, 0, 0, 1, nullptr, false, false, nullptr, ApplyChess960},
+    {"UCI_Chess960", OPTION_CHECK, 0, 0, 1, nullptr, false, false, nullptr, ApplyChess960, nullptr},
 };
 
 const char* KIND_NAME[] = {"spin", "check", "combo", "button"};
@@ -72,7 +77,7 @@ void WhatItTakes(const OptionRow* r, char* out, int room) {
   int n = 0;
   switch (r->kind) {
     case OPTION_SPIN:
-      snprintf(out, room, "%s takes a number from %d to %d", r->name, (int)r->min, (int)r->max);
+      snprintf(out, room, "%s takes a number from %d to %d", r->name, (int)r->min, (int)OptionMax(r));
       break;
     case OPTION_CHECK:
       snprintf(out, room, "%s takes true or false", r->name);
@@ -166,6 +171,8 @@ void SetWhileSearching(const char* line, Splitter split) {
 
 }  // namespace
 
+int32_t OptionMax(const OptionRow* r) { return r->upper ? r->upper() : r->max; }
+
 const OptionRow* FindOption(const char* name, int length) {
   for (const OptionRow& r : OPTIONS)
     if (SameNoCase(name, length, r.name)) return &r;
@@ -180,7 +187,7 @@ bool ReadOptionValue(const OptionRow* r, const char* value, int length, int32_t*
       memcpy(text, value, length);
       text[length] = '\0';
       int32_t n;
-      if (!IsNumber(text, length) || !ReadInt(text, &n) || n < r->min || n > r->max) return false;
+      if (!IsNumber(text, length) || !ReadInt(text, &n) || n < r->min || n > OptionMax(r)) return false;
       *out = n;
       return true;
     }
@@ -230,7 +237,7 @@ void PrintUciOptions() {
     const int32_t def = r.shown ? r.shown() : r.def;
     switch (r.kind) {
       case OPTION_SPIN:
-        OutF(" default %d min %d max %d", (int)def, (int)r.min, (int)r.max);
+        OutF(" default %d min %d max %d", (int)def, (int)r.min, (int)OptionMax(&r));
         break;
       case OPTION_CHECK:
         OutF(" default %s", def ? "true" : "false");
@@ -254,7 +261,7 @@ void XboardOptionFeatures(char* out, int room) {
     switch (r.kind) {
       case OPTION_SPIN:
         k = snprintf(out + n, room - n, " option=\"%s -spin %d %d %d\"", r.name, (int)def,
-                     (int)r.min, (int)r.max);
+                     (int)r.min, (int)OptionMax(&r));
         break;
       case OPTION_CHECK:
         k = snprintf(out + n, room - n, " option=\"%s -check %d\"", r.name, def ? 1 : 0);
@@ -320,9 +327,4 @@ bool ReadCommandLineOptions(int argc, char** argv, bool apply) {
   return true;
 }
 
-void ClearAllTables() {
-  ResizeHashQuietly(HashMegabytes());
-  hashAge = 0;
-  ClearSearchTables();
-  ClearEvalCache();
-}
+void ClearAllTables() { ClearAllSearchTables(); }

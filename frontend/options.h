@@ -14,7 +14,11 @@ struct OptionRow {
   bool live;                   // takes effect during a search; the others wait for its end
   int32_t (*shown)();          // the default to offer, when it is the value in use
   void (*apply)(int32_t value);
+  int32_t (*upper)();          // the most, when the machine decides it
 };
+
+// The most a spin row takes.
+int32_t OptionMax(const OptionRow* row);
 
 // The row an option name of length characters names (any case), or nullptr.
 const OptionRow* FindOption(const char* name, int length);
@@ -49,5 +53,5 @@ void RunStyle(const char* line);
 // when apply is true.
 bool ReadCommandLineOptions(int argc, char** argv, bool apply);
 // Clears every table a search learns in: the main table, the pawn and
-// evaluation caches, killers and histories.
+// evaluation caches, killers and histories, in every thread's record.
 void ClearAllTables();

@@ -50,7 +50,7 @@ void RunXboard(const char*) {
   char options[1024];
   XboardOptionFeatures(options, sizeof options);
   OutF("\nfeature myname=\"Sorlet 5.5 QX\" setboard=1 analyze=1 colors=0 san=0 ping=1 name=1"
-       " sigint=0 memory=1 variants=\"normal,fischerandom\"%s done=1\n\n", options);
+       " sigint=0 memory=1 smp=1 variants=\"normal,fischerandom\"%s done=1\n\n", options);
 }
 
 // Fischer random is Chess960: X-FEN set-ups and castling as O-O and O-O-O.

@@ -249,9 +249,11 @@ void GenerateCapturesInto(const Position* pos, MoveList* list) {
   else GenerateCapturesOf<BLACK>(pos, *list);
 }
 
-bool HasLegalMove(Position* pos, int list) {
-  GenerateAll(pos, list);
-  const MoveList& l = moveLists[list];
+bool HasLegalMove(Position* pos, int list) { return HasLegalMoveIn(pos, &moveLists[list]); }
+
+bool HasLegalMoveIn(Position* pos, MoveList* list) {
+  GenerateAllInto(pos, list);
+  const MoveList& l = *list;
   for (int i = 0; i < l.moveCount; i++) {
     if (!MakeMove(pos, l.entries[i].move)) continue;
     UnmakeMove(pos);

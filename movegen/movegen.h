@@ -12,3 +12,4 @@ void GenerateAllInto(const Position* pos, MoveList* list);
 void GenerateCapturesInto(const Position* pos, MoveList* list);
 // True when the side to move has a legal move; uses move list `list`.
 bool HasLegalMove(Position* pos, int list);
+bool HasLegalMoveIn(Position* pos, MoveList* list);

@@ -9,14 +9,11 @@
 #include "search/search.h"
 #include "movegen/movelist.h"
 
-Move pv[MAX_PLY + 1][PV_SLOTS];
-int32_t pvLength[MAX_PLY + 1];
-
-void UpdatePv(int ply, Move m) {
-  int n = pvLength[ply + 1];
-  pv[ply][0] = m;
-  for (int i = 0; i < n; i++) pv[ply][i + 1] = pv[ply + 1][i];
-  pvLength[ply] = n + 1;
+void UpdatePv(SearchThread* t, int ply, Move m) {
+  int n = t->pvLength[ply + 1];
+  t->pv[ply][0] = m;
+  for (int i = 0; i < n; i++) t->pv[ply][i + 1] = t->pv[ply + 1][i];
+  t->pvLength[ply] = n + 1;
 }
 
 int ExtensionFor(Move m, bool givesCheck, int flags, int lastTo, int lastCaptured) {
@@ -30,9 +27,10 @@ int ExtensionFor(Move m, bool givesCheck, int flags, int lastTo, int lastCapture
   return e;
 }
 
-int ReductionFor(Move m, int extension, bool inCheck, bool givesCheck, bool late) {
+int ReductionFor(const SearchThread* t, Move m, int extension, bool inCheck, bool givesCheck,
+                 bool late) {
   if (!late || extension != 0 || inCheck || givesCheck || IsTactical(m)) return 0;
-  return history[MovePiece(m)][MoveTo(m)] <= REDUCTION_HISTORY_LIMIT ? ONE_PLY : 0;
+  return t->history[MovePiece(m)][MoveTo(m)] <= REDUCTION_HISTORY_LIMIT ? ONE_PLY : 0;
 }
 
 // Whether the side to move is in check; inlined for the fixed colour.
@@ -41,13 +39,14 @@ static inline bool InCheck(const Position* pos) {
   return pos->side == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k);
 }
 
-bool RaiseAlpha(Move m, int s, int depth, int ply, int beta, int* alpha, Move* best, int* bound) {
+bool RaiseAlpha(SearchThread* t, Move m, int s, int depth, int ply, int beta, int* alpha, Move* best,
+                int* bound) {
   *best = m;
-  if (!MoveCaptured(m)) UpdateHistory(m, depth);
-  UpdatePv(ply, m);
+  if (!MoveCaptured(m)) UpdateHistory(t, m, depth);
+  UpdatePv(t, ply, m);
   *alpha = s;
   if (s >= beta) {
-    if (!IsTactical(m)) UpdateKiller(m, ply);
+    if (!IsTactical(m)) UpdateKiller(t, m, ply);
     *bound = HASH_BETA;
     return true;
   }
@@ -69,11 +68,11 @@ static bool InsufficientMaterial(const Position* pos) {
 // The steps every node below the root takes first: the count and the poll,
 // the depth limit, the draws and the hash probe. True when the node ends
 // there, with *score.
-static inline bool EnterNode(Position* pos, HashEntry* slot, int alpha, int beta, int depth,
+static inline bool EnterNode(SearchThread* t, Position* pos, HashEntry* slot, int alpha, int beta, int depth,
                              int ply, bool afterNull, bool inCheck, Move* hashMove, int* flags,
                              int* score) {
-  pvLength[ply] = 0;
-  CountNode(false);
+  t->pvLength[ply] = 0;
+  CountNode(t, false);
   *score = 0;
   if (ply >= MAX_PLY) return true;
 
@@ -83,7 +82,7 @@ static inline bool EnterNode(Position* pos, HashEntry* slot, int alpha, int beta
   if (!afterNull && RepetitionCount(pos) >= 2) return true;
   // A mate on the move that reaches the hundredth half-move is still a mate.
   if (pos->fifty >= 100) {
-    if (inCheck && !HasLegalMove(pos, ply)) *score = ply - MATE;
+    if (inCheck && !HasLegalMoveIn(pos, &t->lists[ply])) *score = ply - MATE;
     return true;
   }
 
@@ -93,42 +92,44 @@ static inline bool EnterNode(Position* pos, HashEntry* slot, int alpha, int beta
 // A node at the horizon, not in check: after the first steps the capture
 // search takes it over and counts it as its own. Kept apart from the
 // full-width node, whose frame is much larger, since most nodes are these.
-static int HorizonNode(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull) {
+static int HorizonNode(SearchThread* t, Position* pos, int alpha, int beta, int depth, int ply,
+                       bool afterNull) {
   Move hashMove;
   int flags, score;
-  if (EnterNode(pos, HashSlot(pos->hash), alpha, beta, depth, ply, afterNull, false, &hashMove,
+  if (EnterNode(t, pos, HashSlot(pos->hash), alpha, beta, depth, ply, afterNull, false, &hashMove,
                 &flags, &score))
     return score;
-  searchControl.nodes--;
-  return Quiesce(pos, alpha, beta, ply);
+  t->nodes--;
+  return Quiesce(t, pos, alpha, beta, ply);
 }
 
-static int FullWidthNode(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull,
+static int FullWidthNode(SearchThread* t, Position* pos, int alpha, int beta, int depth, int ply, bool afterNull,
                          bool inCheck);
 
 // A node in check is always searched full-width.
-static inline int Node(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull,
-                       bool inCheck) {
-  if (!inCheck && depth <= 0) return HorizonNode(pos, alpha, beta, depth, ply, afterNull);
-  return FullWidthNode(pos, alpha, beta, depth, ply, afterNull, inCheck);
+static inline int Node(SearchThread* t, Position* pos, int alpha, int beta, int depth, int ply,
+                       bool afterNull, bool inCheck) {
+  if (!inCheck && depth <= 0) return HorizonNode(t, pos, alpha, beta, depth, ply, afterNull);
+  return FullWidthNode(t, pos, alpha, beta, depth, ply, afterNull, inCheck);
 }
 
-int AlphaBeta(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull) {
-  return Node(pos, alpha, beta, depth, ply, afterNull, InCheck(pos));
+int AlphaBeta(SearchThread* t, Position* pos, int alpha, int beta, int depth, int ply,
+              bool afterNull) {
+  return Node(t, pos, alpha, beta, depth, ply, afterNull, InCheck(pos));
 }
 
-int AlphaBetaKnowingCheck(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull,
-                          bool inCheck) {
-  return Node(pos, alpha, beta, depth, ply, afterNull, inCheck);
+int AlphaBetaKnowingCheck(SearchThread* t, Position* pos, int alpha, int beta, int depth, int ply,
+                          bool afterNull, bool inCheck) {
+  return Node(t, pos, alpha, beta, depth, ply, afterNull, inCheck);
 }
 
-static int FullWidthNode(Position* pos, int alpha, int beta, int depth, int ply, bool afterNull,
+static int FullWidthNode(SearchThread* t, Position* pos, int alpha, int beta, int depth, int ply, bool afterNull,
                          bool inCheck) {
   SearchControl& sc = searchControl;
   Move hashMove = 0;
   int flags = 0, hashScore = 0;
   HashEntry* slot = HashSlot(pos->hash);
-  if (EnterNode(pos, slot, alpha, beta, depth, ply, afterNull, inCheck, &hashMove, &flags,
+  if (EnterNode(t, pos, slot, alpha, beta, depth, ply, afterNull, inCheck, &hashMove, &flags,
                 &hashScore))
     return hashScore;
 
@@ -141,9 +142,9 @@ static int FullWidthNode(Position* pos, int alpha, int beta, int depth, int ply,
       ply >= 2 && !afterNull && !inCheck && (pos->count[WR + side] || pos->count[WQ + side]);
   // The pass's slot loads while the evaluation runs.
   if (nullAllowed) PrefetchHash(pos->hash ^ SIDE_KEY);
-  if (nullAllowed && EvaluateCached(pos, alpha, beta) >= beta) {
+  if (nullAllowed && EvaluateCached(&t->evals, pos, alpha, beta) >= beta) {
     MakeNullMove(pos);
-    int s = -Node(pos, -beta, -beta + 1, depth - 3 * ONE_PLY, ply + 1, true, InCheck(pos));
+    int s = -Node(t, pos, -beta, -beta + 1, depth - 3 * ONE_PLY, ply + 1, true, InCheck(pos));
     UnmakeNullMove(pos);
     if (sc.stop != STOP_NONE) return alpha;
     if (s >= beta) return beta;
@@ -153,9 +154,9 @@ static int FullWidthNode(Position* pos, int alpha, int beta, int depth, int ply,
   int lastTo = last ? MoveTo(last) : NO_SQUARE;
   int lastCaptured = last ? MoveCaptured(last) : 0;
 
-  MoveList* list = &moveLists[ply];
-  GenerateAll(pos, ply);
-  ScoreMoves(list, hashMove, ply);
+  MoveList* list = &t->lists[ply];
+  GenerateAllInto(pos, list);
+  ScoreMoves(t, list, hashMove, ply);
 
   int bound = HASH_ALPHA, searched = 0;
   Move best = 0;
@@ -180,20 +181,20 @@ static int FullWidthNode(Position* pos, int alpha, int beta, int depth, int ply,
 
     // Extensions.
     int e = 0;
-    if (ply <= sc.iterDepth + 10) e = ExtensionFor(m, givesCheck, flags, lastTo, lastCaptured);
+    if (ply <= t->iterDepth + 10) e = ExtensionFor(m, givesCheck, flags, lastTo, lastCaptured);
 
     // Late-move reduction of quiet moves with a poor history.
-    int r = ReductionFor(m, e, inCheck, givesCheck, searched >= 3);
+    int r = ReductionFor(t, m, e, inCheck, givesCheck, searched >= 3);
 
     int newDepth = depth + e - r - ONE_PLY;
     searched++;
-    int s = -Node(pos, -beta, -alpha, newDepth, ply + 1, false, givesCheck);
+    int s = -Node(t, pos, -beta, -alpha, newDepth, ply + 1, false, givesCheck);
     if (r && s > alpha && sc.stop == STOP_NONE)
-      s = -Node(pos, -beta, -alpha, depth + e - ONE_PLY, ply + 1, false, givesCheck);
+      s = -Node(t, pos, -beta, -alpha, depth + e - ONE_PLY, ply + 1, false, givesCheck);
     UnmakeMove(pos);
     if (sc.stop != STOP_NONE) return alpha;
 
-    if (s > alpha && RaiseAlpha(m, s, depth, ply, beta, &alpha, &best, &bound)) break;
+    if (s > alpha && RaiseAlpha(t, m, s, depth, ply, beta, &alpha, &best, &bound)) break;
   }
 
   if (inCheck && searched == 1 && alpha < beta) {

@@ -2,22 +2,29 @@
 // kind of search, stop request, counters, start time and best line, and the
 // limits a "go" may set for one search.
 #pragma once
+#include <atomic>
+
 #include "board/types.h"
 
 // MODE_BENCH: a search that never reads input and that the clock never stops.
 enum { MODE_ANALYZE = 1, MODE_THINK = 2, MODE_EPD = 3, MODE_BENCH = 4 };
 // STOP_RESTART: the analysed position changed; the analysis starts afresh.
-enum { STOP_NONE = 0, STOP_ABORT = 1, STOP_MOVE = 2, STOP_RESTART = 3 };
+// STOP_HELPERS: only while the main thread, its search over, waits for the
+// helper threads to end theirs.
+enum { STOP_NONE = 0, STOP_ABORT = 1, STOP_MOVE = 2, STOP_RESTART = 3, STOP_HELPERS = 4 };
 
 // More root moves than any position has.
 const int MAX_SEARCH_MOVES = 256;
 
+// Written by the main thread only; the helper threads read stop, multiPV
+// (both may change during a search) and the searchmoves.
 struct SearchControl {
   int32_t timeLimit;
-  int32_t multiPV;
+  std::atomic<int32_t> multiPV;
   int32_t mode;
-  int32_t stop;
-  // 64-bit: a long analysis passes two billion nodes.
+  std::atomic<int32_t> stop;
+  // 64-bit: a long analysis passes two billion nodes. The sum over the
+  // search threads, as last handed over.
   int64_t nodes;
   int64_t qnodes;
   int32_t startTime;

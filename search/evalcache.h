@@ -19,9 +19,12 @@ struct EvalCacheEntry {
 // Small enough to stay in the second-level cache: a slot that must come from
 // further away costs more time than the terms it saves.
 const int EVAL_CACHE_BITS = 11;
-extern EvalCacheEntry evalCache[1 << EVAL_CACHE_BITS];
-// Empties every slot.
-void ClearEvalCache();
+
+// One per search thread, with the pawn cache the thread evaluates with.
+struct EvalCache {
+  EvalCacheEntry slots[1 << EVAL_CACHE_BITS];
+  PawnCache* pawns;
+};
 
 // The castling byte (rights and castled flags) and the opening-plies flag:
 // the evaluation reads both and the key holds neither.
@@ -29,22 +32,22 @@ inline uint16_t EvalCacheExtra(const Position* pos) {
   return (uint16_t)(pos->castling | (pos->ply < OPENING_PLIES ? 0x100 : 0));
 }
 
-inline EvalCacheEntry* EvalCacheSlot(uint64_t key) {
-  return &evalCache[key & ((1 << EVAL_CACHE_BITS) - 1)];
+inline EvalCacheEntry* EvalCacheSlot(EvalCache* cache, uint64_t key) {
+  return &cache->slots[key & ((1 << EVAL_CACHE_BITS) - 1)];
 }
 
 // Evaluate, with the terms taken from the cache when the position is in it.
 // An empty slot holds no men, and every position that gets past
 // EvaluateEarly has some (bare boards are draws there).
-inline int EvaluateCached(const Position* pos, int alpha, int beta) {
+inline int EvaluateCached(EvalCache* cache, const Position* pos, int alpha, int beta) {
   int score;
   if (EvaluateEarly(pos, alpha, beta, &score)) return score;
-  EvalCacheEntry* e = EvalCacheSlot(pos->hash);
+  EvalCacheEntry* e = EvalCacheSlot(cache, pos->hash);
   const Bitboard occupied = ~pos->bitboards[0], white = pos->bitboards[14 + WHITE];
   const uint16_t extra = EvalCacheExtra(pos);
   if (e->key == pos->hash && e->occupied == occupied && e->white == white && e->extra == extra)
     return e->score;
-  score = EvaluateTerms(pos);
+  score = EvaluateTerms(pos, cache->pawns);
   e->key = pos->hash;
   e->occupied = occupied;
   e->white = white;

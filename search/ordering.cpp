@@ -1,21 +1,14 @@
 #include "search/ordering.h"
 
 #include <cassert>
-#include <cstring>
 
 #include "search/search.h"
+#include "search/thread.h"
 #include "movegen/movelist.h"
 
-Move killers[MAX_PLY];
-int32_t history[14][64];
-
-void ClearSearchTables() {
-  memset(killers, 0, sizeof killers);
-  memset(history, 0, sizeof history);
-}
-
-void ScoreMoves(MoveList* list, Move hashMove, int ply) {
-  Move killer = killers[ply];
+void ScoreMoves(const SearchThread* t, MoveList* list, Move hashMove, int ply) {
+  Move killer = t->killers[ply];
+  const int32_t(*history)[64] = t->history;
   MoveEntry* e = list->entries;
   for (int i = 0; i < list->moveCount; i++) {
     Move m = e[i].move;
@@ -64,7 +57,8 @@ Move SelectNext(MoveList* list, int i) {
   return e[i].move;
 }
 
-void UpdateHistory(Move m, int depth) {
+void UpdateHistory(SearchThread* t, Move m, int depth) {
+  int32_t(*history)[64] = t->history;
   int32_t& h = history[MovePiece(m)][MoveTo(m)];
   h += depth * depth / 256;
   if (h >= HISTORY_LIMIT) {
@@ -73,6 +67,6 @@ void UpdateHistory(Move m, int depth) {
   }
 }
 
-void UpdateKiller(Move m, int ply) {
-  killers[ply] = m;
+void UpdateKiller(SearchThread* t, Move m, int ply) {
+  t->killers[ply] = m;
 }

@@ -4,6 +4,7 @@
 #include "board/types.h"
 
 struct MoveList;
+struct SearchThread;
 
 const int HASH_MOVE_VALUE = 50000;
 const int TACTICAL_BASE = 40000;
@@ -13,16 +14,13 @@ const int HISTORY_LIMIT = 8192;
 // Quiet moves whose history is at most this may be searched a ply shallower.
 const int REDUCTION_HISTORY_LIMIT = 2048;
 
-extern Move killers[MAX_PLY];
-extern int32_t history[14][64];
-
-void ScoreMoves(MoveList* list, Move hashMove, int ply);
+void ScoreMoves(const SearchThread* t, MoveList* list, Move hashMove, int ply);
 // ScoreMoves without a hash move for a list of captures and promotions only
 // (GenerateCaptures): every entry takes the capture rule.
 void ScoreCaptures(MoveList* list);
 // Brings the best entry of i..end to position i (ties keep list order).
 Move SelectNext(MoveList* list, int i);
 // A quiet move (or plain promotion) that raised alpha at remaining depth d.
-void UpdateHistory(Move m, int depth);
+void UpdateHistory(SearchThread* t, Move m, int depth);
 // A quiet move that caused a beta cutoff at this ply.
-void UpdateKiller(Move m, int ply);
+void UpdateKiller(SearchThread* t, Move m, int ply);

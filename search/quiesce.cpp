@@ -8,31 +8,32 @@
 #include "search/search.h"
 #include "movegen/movelist.h"
 
-static int SearchCaptures(Position* pos, int alpha, int beta, int ply);
+static int SearchCaptures(SearchThread* t, Position* pos, int alpha, int beta, int ply);
 
 // Captures and promotions only; the side to move may always stand pat.
-int Quiesce(Position* pos, int alpha, int beta, int ply) {
-  pvLength[ply] = 0;
-  CountNode(true);
+int Quiesce(SearchThread* t, Position* pos, int alpha, int beta, int ply) {
+  t->pvLength[ply] = 0;
+  CountNode(t, true);
   if (ply >= MAX_PLY) return 0;
 
   // A set-up with dozens of queens can evaluate beyond the mate scores and
   // the window itself; a static score stays short of both.
-  int e = EvaluateCached(pos, alpha, beta);
+  int e = EvaluateCached(&t->evals, pos, alpha, beta);
   if (e > MATE_BOUND) e = MATE_BOUND;
   if (e < -MATE_BOUND) e = -MATE_BOUND;
   if (e > alpha) {
     if (e >= beta) return beta;
     alpha = e;
   }
-  return SearchCaptures(pos, alpha, beta, ply);
+  return SearchCaptures(t, pos, alpha, beta, ply);
 }
 
 // The moves of a node that did not stand pat; apart from the first steps,
 // since most nodes end there and need none of this one's registers.
-static int __attribute__((noinline)) SearchCaptures(Position* pos, int alpha, int beta, int ply) {
-  MoveList* list = &moveLists[ply];
-  GenerateCaptures(pos, ply);
+static int __attribute__((noinline)) SearchCaptures(SearchThread* t, Position* pos, int alpha,
+                                                         int beta, int ply) {
+  MoveList* list = &t->lists[ply];
+  GenerateCapturesInto(pos, list);
   if (list->moveCount == 0) return alpha;
   ScoreCaptures(list);
 
@@ -41,7 +42,7 @@ static int __attribute__((noinline)) SearchCaptures(Position* pos, int alpha, in
     assert(ply < MAX_PLY);
     Move m = SelectNext(list, i);
     if (!MakeMove(pos, m)) continue;
-    int s = -Quiesce(pos, -beta, -alpha, ply + 1);
+    int s = -Quiesce(t, pos, -beta, -alpha, ply + 1);
     UnmakeMove(pos);
     if (searchControl.stop != STOP_NONE) return alpha;
     if (s > alpha) {

@@ -9,6 +9,7 @@
 #include "search/alphabeta.h"
 #include "search/root.h"
 #include "search/search.h"
+#include "search/thread.h"
 #include "shell/output.h"
 
 namespace {
@@ -84,6 +85,7 @@ void PrintUciLines(int depth) {
   const SearchControl& sc = searchControl;
   int32_t elapsed = ElapsedMs();
   int64_t n = sc.nodes + sc.qnodes;
+  RootLine* rootLines = MainSearchThread()->rootLines;
   for (int i = 1; i <= ROOT_LINES; i++) rootLines[i].printed = 0;
   int lines = ClampMultiPV(sc.multiPV);
   for (int k = 1; k <= lines; k++) {

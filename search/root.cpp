@@ -9,8 +9,6 @@
 #include "movegen/movelist.h"
 #include "shell/output.h"
 
-RootLine rootLines[ROOT_LINES + 1];
-
 int ClampMultiPV(int value) {
   if (value < 1) return 1;
   if (value > MAX_MULTI_PV) return MAX_MULTI_PV;
@@ -27,34 +25,36 @@ bool IsSearchMove(Move m) {
 
 // Record n, the n-th legal root move searched: the move, the line below it
 // and its score, for the multi-line report.
-static void RecordRootLine(int n, Move m, int s) {
-  RootLine& rl = rootLines[n];
+static void RecordRootLine(SearchThread* t, int n, Move m, int s) {
+  RootLine& rl = t->rootLines[n];
   rl.line[0] = m;
-  for (int k = 0; k < pvLength[1]; k++) rl.line[k + 1] = pv[1][k];
-  rl.length = pvLength[1] + 1;
+  for (int k = 0; k < t->pvLength[1]; k++) rl.line[k + 1] = t->pv[1][k];
+  rl.length = t->pvLength[1] + 1;
   rl.score = s;
 }
 
 // One iteration at the root: always leaves a line in row 0, records every
 // root move's line and score, and searches every move with an open upper
 // bound when several lines are wanted.
-int SearchRoot(Position* pos, int alpha, int beta, int depth) {
+int SearchRoot(SearchThread* t, Position* pos, int alpha, int beta, int depth) {
   SearchControl& sc = searchControl;
+  const bool main = t->id == 0;
   bool inCheck = IsAttacked(pos, pos->king[pos->side], pos->opp);
-  hashAge++;
-  pvLength[0] = 0;
-  sc.nodes++;
+  // The main thread ages the table; helpers search within its generation.
+  if (main) hashAge++;
+  t->pvLength[0] = 0;
+  t->nodes++;
   for (int i = 1; i <= ROOT_LINES; i++) {
-    rootLines[i].score = -INFINITE_SCORE;
-    rootLines[i].length = 0;
+    t->rootLines[i].score = -INFINITE_SCORE;
+    t->rootLines[i].length = 0;
   }
 
   Move hashMove = 0;
   int flags = 0;
-  const HashEntry* slot = ReadHash(pos);
-  if (slot) {
-    hashMove = slot->move;
-    flags = slot->flags;
+  HashData slot;
+  if (ReadHash(pos, &slot)) {
+    hashMove = slot.move;
+    flags = slot.flags;
   }
 
   // The game's last move, from the history: after the first iteration the
@@ -63,9 +63,9 @@ int SearchRoot(Position* pos, int alpha, int beta, int depth) {
   int lastTo = last ? MoveTo(last) : NO_SQUARE;
   int lastCaptured = last ? MoveCaptured(last) : 0;
 
-  MoveList* list = &moveLists[0];
-  GenerateAll(pos, 0);
-  ScoreMoves(list, hashMove, 0);
+  MoveList* list = &t->lists[0];
+  GenerateAllInto(pos, list);
+  ScoreMoves(t, list, hashMove, 0);
 
   int result, bound = HASH_ALPHA;
   Move best = 0;
@@ -77,27 +77,27 @@ int SearchRoot(Position* pos, int alpha, int beta, int depth) {
       Move m = SelectNext(list, i);
       if (!IsSearchMove(m) || !MakeMove(pos, m)) continue;
       n++;
-      if (uciMode && ElapsedMs() > 1000) {
+      if (main && uciMode && ElapsedMs() > 1000) {
         char text[MOVE_BUFFER];
         OutF("info currmove %s", MoveToCoord(m, text));
         OutF(" currmovenumber %d\n", n);
       }
       bool givesCheck = IsAttacked(pos, pos->king[pos->side], pos->opp);
       int e = ExtensionFor(m, givesCheck, flags, lastTo, lastCaptured);
-      int r = ReductionFor(m, e, inCheck, givesCheck, n >= 3);
+      int r = ReductionFor(t, m, e, inCheck, givesCheck, n >= 3);
       // Read per move: a "setoption" during the search may change it.
       int upper = ClampMultiPV(sc.multiPV) > 1 ? INFINITE_SCORE : -alpha;
-      int s = -AlphaBetaKnowingCheck(pos, -beta, upper, depth + e - r - ONE_PLY, 1, false,
+      int s = -AlphaBetaKnowingCheck(t, pos, -beta, upper, depth + e - r - ONE_PLY, 1, false,
                                      givesCheck);
       UnmakeMove(pos);
       if (sc.stop != STOP_NONE) return alpha;
 
       if (n == 1) {
         best = m;
-        UpdatePv(0, m);
+        UpdatePv(t, 0, m);
       }
-      if (n < ROOT_LINES) RecordRootLine(n, m, s);
-      if (s > alpha && RaiseAlpha(m, s, depth, 0, beta, &alpha, &best, &bound)) break;
+      if (n < ROOT_LINES) RecordRootLine(t, n, m, s);
+      if (s > alpha && RaiseAlpha(t, m, s, depth, 0, beta, &alpha, &best, &bound)) break;
     }
     if (n == 0)
       result = inCheck ? -MATE : 0;

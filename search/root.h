@@ -12,9 +12,5 @@ struct RootLine {
   int32_t printed;
 };
 
-// Numbered 1 to ROOT_LINES; only 1 to ROOT_LINES - 1 are ever filled, so the
-// last one always ends a scan.
-extern RootLine rootLines[ROOT_LINES + 1];
-
 // multiPV as the search uses it: held to 1..MAX_MULTI_PV whatever was set.
 int ClampMultiPV(int value);

@@ -8,6 +8,8 @@
 #include "search/ordering.h"
 #include "search/search.h"
 #include "search/style.h"
+#include "search/thread.h"
+#include "search/threads.h"
 #include "movegen/movelist.h"
 #include "shell/clock.h"
 #include "shell/output.h"
@@ -16,9 +18,6 @@ namespace {
 
 const int ASPIRATION = 50;
 const int LAST_ITERATION = 63;
-
-// The search's private copy of the game position.
-Position searchCopy;
 
 void EchoPosition(const Position* pos) {
   if (uciMode) return;
@@ -37,14 +36,17 @@ bool MateWithin(int score, int limit) {
 // finished iteration (0 when none finished). Only a game search keeps to
 // the three-quarter rule, or to the modern style's own use of the clock.
 // The modern iteration sets its windows itself and never fails.
-Move Iterate(Position* pos, bool timed, IterationReport report, bool modern) {
+Move Iterate(SearchThread* t, bool timed, IterationReport report, bool modern) {
   SearchControl& sc = searchControl;
+  Position* pos = &t->root;
   int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
   Move best = 0;
   sc.iterDepth = 1;
   for (;;) {
-    int s = modern ? ModernIteration(pos, sc.iterDepth)
-                   : SearchRoot(pos, alpha, beta, sc.iterDepth * ONE_PLY);
+    t->iterDepth = sc.iterDepth;
+    int s = modern ? ModernIteration(t, pos, sc.iterDepth)
+                   : SearchRoot(t, pos, alpha, beta, sc.iterDepth * ONE_PLY);
+    PublishNodes(t);
     if (sc.stop != STOP_NONE) break;
     const char* mark = "";
     bool limitReached = false;
@@ -65,7 +67,7 @@ Move Iterate(Position* pos, bool timed, IterationReport report, bool modern) {
           alpha = s - ASPIRATION;
           beta = s + ASPIRATION;
         }
-        if (timed && (modern ? ModernTimeUp(s, sc.iterDepth)
+        if (timed && (modern ? ModernTimeUp(t, s, sc.iterDepth)
                              : ElapsedMs() >= (int64_t)sc.timeLimit * 3 / 4))
           sc.stop = STOP_MOVE;
         // The limits end the search as its last iteration does.
@@ -123,8 +125,8 @@ void AnnounceNoMove(const Position* pos) {
 
 // When no iteration finished: the best root move the unfinished one has
 // searched, or else the first legal move the root may play.
-Move FallbackMove(Position* pos) {
-  if (pvLength[0] > 0) return pv[0][0];
+Move FallbackMove(const SearchThread* t, Position* pos) {
+  if (t->pvLength[0] > 0) return t->pv[0][0];
   GenerateAll(pos, 0);
   const MoveList& list = moveLists[0];
   for (int i = 0; i < list.moveCount; i++) {
@@ -144,14 +146,18 @@ void StartSearch(int mode) {
   sc.stop = STOP_NONE;
   sc.nodes = 0;
   sc.qnodes = 0;
+  SearchThread* t = MainSearchThread();
+  t->nodes = t->qnodes = 0;
+  t->shared.store(0, std::memory_order_relaxed);
   sc.startTime = GetMilliseconds();
 }
 
 void SaveBestLine() {
   SearchControl& sc = searchControl;
-  int n = pvLength[0];
+  const SearchThread* t = MainSearchThread();
+  int n = t->pvLength[0];
   if (n > MAX_PLY) n = MAX_PLY;
-  for (int i = 0; i < n; i++) sc.bestLine[i] = pv[0][i];
+  for (int i = 0; i < n; i++) sc.bestLine[i] = t->pv[0][i];
   sc.bestLineLength = n;
 }
 
@@ -159,12 +165,15 @@ Move RunSearch(Position* pos, int mode, IterationReport report) {
   // The style is read once: a change during the search holds from the next one.
   const bool modern = searchStyle == STYLE_MODERN;
   StartSearch(mode);
-  CopyPosition(&searchCopy, pos);
-  ClearSearchTables();
-  if (modern) ModernStartSearch();
-  if (mode != MODE_EPD) EchoPosition(&searchCopy);
-  Move best = Iterate(&searchCopy, mode == MODE_THINK, report, modern);
-  if (best == 0 && searchControl.stop != STOP_ABORT) best = FallbackMove(&searchCopy);
+  SearchThread* t = MainSearchThread();
+  CopyPosition(&t->root, pos);
+  ClearSearchTables(t);
+  if (modern) ModernStartSearch(t);
+  if (mode != MODE_EPD) EchoPosition(&t->root);
+  StartHelpers(t, modern, mode == MODE_BENCH ? 1 : SearchThreads());
+  Move best = Iterate(t, mode == MODE_THINK, report, modern);
+  StopHelpers();
+  if (best == 0 && searchControl.stop != STOP_ABORT) best = FallbackMove(t, &t->root);
   return best;
 }
 
@@ -177,8 +186,8 @@ Move ExpectedReply(Position* pos, Move best) {
   const Move last = pos->last_move;
   Move found = 0;
   if (MakeMove(pos, best)) {
-    const HashEntry* e = sc.bestLineLength < 2 ? ReadHash(pos) : nullptr;
-    const Move reply = sc.bestLineLength >= 2 ? sc.bestLine[1] : e ? e->move : 0;
+    HashData d;
+    const Move reply = sc.bestLineLength >= 2 ? sc.bestLine[1] : ReadHash(pos, &d) ? d.move : 0;
     GenerateAll(pos, 0);
     const MoveList& list = moveLists[0];
     for (int i = 0; i < list.moveCount && !found; i++)

@@ -11,7 +11,7 @@
 
 HashEntry* hashTable = nullptr;
 int32_t hashEntries = 0;
-uint8_t hashAge = 0;
+std::atomic<uint8_t> hashAge{0};
 
 static int32_t hashMegabytes = 0;
 
@@ -112,9 +112,11 @@ bool ProbeHash(const Position* pos, int depth, int alpha, int beta, int ply,
   return ProbeSlot(HashSlot(pos->hash), pos->hash, depth, alpha, beta, ply, move, flags, score);
 }
 
-const HashEntry* ReadHash(const Position* pos) {
-  const HashEntry* e = HashSlot(pos->hash);
-  return e->lock == HashLock(pos->hash) ? e : nullptr;
+bool ReadHash(const Position* pos, HashData* d) {
+  uint64_t data, meta;
+  if (SlotLock(HashSlot(pos->hash), &data, &meta) != HashLock(pos->hash)) return false;
+  UnpackHash(data, meta, d);
+  return true;
 }
 
 void StoreHash(const Position* pos, int depth, int score, int ply, int flags,

@@ -1,5 +1,7 @@
 // The main transposition table, and the sizing of both hash tables.
 #pragma once
+#include <atomic>
+
 #include "board/position.h"
 #include "board/types.h"
 
@@ -8,22 +10,68 @@ struct Position;
 enum { FLAG_SINGLE_REPLY = 1, FLAG_MATE_THREAT = 2 };
 enum { HASH_ALPHA = 16, HASH_BETA = 32, HASH_EXACT = 64 };
 
+// Every search thread reads and writes the table without locks. An entry is
+// three words, each read and written whole (relaxed atomics): the move and
+// score, the depth, age, flags and bound, and a check word holding the lock
+// XOR the other two. Words from two different stores do not give back the
+// lock, so a torn entry reads as another position's and is never trusted.
 struct HashEntry {
-  uint8_t age;
-  int16_t depth;
-  int32_t score;
-  uint8_t flags;
-  uint32_t lock;
+  uint64_t check;
+  uint64_t data;  // move | score << 32
+  uint64_t meta;  // depth | age << 16 | flags << 24 | bound << 32
+};
+
+static_assert(sizeof(HashEntry) == 24, "the entry counts assume 24 bytes an entry");
+
+// A slot's contents, unpacked.
+struct HashData {
   Move move;
+  int32_t score;
+  int32_t depth;
+  uint8_t age;
+  uint8_t flags;
   uint8_t bound;
 };
+
+inline uint64_t LoadWord(const uint64_t* w) { return __atomic_load_n(w, __ATOMIC_RELAXED); }
+inline void StoreWord(uint64_t* w, uint64_t v) { __atomic_store_n(w, v, __ATOMIC_RELAXED); }
+
+inline int32_t MetaDepth(uint64_t meta) { return (int16_t)meta; }
+inline uint8_t MetaAge(uint64_t meta) { return (uint8_t)(meta >> 16); }
+
+inline void UnpackHash(uint64_t data, uint64_t meta, HashData* d) {
+  d->move = (Move)data;
+  d->score = (int32_t)(data >> 32);
+  d->depth = MetaDepth(meta);
+  d->age = MetaAge(meta);
+  d->flags = (uint8_t)(meta >> 24);
+  d->bound = (uint8_t)(meta >> 32);
+}
+
+inline void PackHash(HashEntry* e, uint32_t lock, Move move, int score, int depth, int age,
+                     int flags, int bound) {
+  const uint64_t data = (uint64_t)move | (uint64_t)(uint32_t)score << 32;
+  const uint64_t meta = (uint64_t)(uint16_t)depth | (uint64_t)(uint8_t)age << 16 |
+                        (uint64_t)(uint8_t)flags << 24 | (uint64_t)(uint8_t)bound << 32;
+  StoreWord(&e->check, lock ^ data ^ meta);
+  StoreWord(&e->data, data);
+  StoreWord(&e->meta, meta);
+}
+
+// The lock a slot holds: its words checked against each other.
+inline uint64_t SlotLock(const HashEntry* e, uint64_t* data, uint64_t* meta) {
+  *data = LoadWord(&e->data);
+  *meta = LoadWord(&e->meta);
+  return LoadWord(&e->check) ^ *data ^ *meta;
+}
 
 // Scores beyond this are mates, kept in a slot relative to its own position.
 const int HASH_MATE_BOUND = 32767 - 2 * MAX_PLY;
 
 extern HashEntry* hashTable;
 extern int32_t hashEntries;
-extern uint8_t hashAge;
+// Set by the main thread (or between searches), read by every thread.
+extern std::atomic<uint8_t> hashAge;
 
 // The largest size offered, in megabytes; a machine may not have it.
 const int32_t MAX_HASH_MB = 32768;
@@ -55,13 +103,17 @@ inline uint64_t HashIndex(uint64_t key, uint64_t entries) {
 inline HashEntry* HashSlot(uint64_t key) { return &hashTable[HashIndex(key, (uint64_t)hashEntries)]; }
 inline uint32_t HashLock(uint64_t key) { return (uint32_t)key; }
 // ProbeHash on the slot of key, inline for the search.
-inline bool ProbeSlot(const HashEntry* e, uint64_t key, int depth, int alpha, int beta, int ply,
-                      Move* move, int* flags, int* score) {
-  if (e->lock != HashLock(key)) {
+inline bool ProbeSlot(const HashEntry* slot, uint64_t key, int depth, int alpha, int beta,
+                      int ply, Move* move, int* flags, int* score) {
+  uint64_t data, meta;
+  if (SlotLock(slot, &data, &meta) != HashLock(key)) {
     *move = 0;
     *flags = 0;
     return false;
   }
+  HashData d;
+  const HashData* e = &d;
+  UnpackHash(data, meta, &d);
   *move = e->move;
   *flags = e->flags;
   if (e->depth < depth) return false;
@@ -90,8 +142,10 @@ inline bool ProbeSlot(const HashEntry* e, uint64_t key, int depth, int alpha, in
       return false;
   }
 }
-// The slot holding pos, or nullptr when the lock does not match (root use).
-const HashEntry* ReadHash(const Position* pos);
+// The slot holding pos into *d; false when the lock does not match (root use).
+// A move read from the table is only a candidate: the searches use it only
+// when it matches a move they generated.
+bool ReadHash(const Position* pos, HashData* d);
 // Starts loading the slot of key; the probe that follows finds it in cache.
 inline void PrefetchHash(uint64_t key) {
   __builtin_prefetch(HashSlot(key));
@@ -115,14 +169,10 @@ void StoreHash(const Position* pos, int depth, int score, int ply, int flags,
 inline void StoreSlot(HashEntry* e, uint64_t key, int depth, int score, int ply, int flags,
                       Move move, int bound) {
   // A deeper result of this generation is worth more than the new one.
-  if (e->age == hashAge && e->depth > depth) return;
+  const uint64_t meta = LoadWord(&e->meta);
+  const uint8_t age = hashAge.load(std::memory_order_relaxed);
+  if (MetaAge(meta) == age && MetaDepth(meta) > depth) return;
   if (score > HASH_MATE_BOUND) score += ply;
   else if (score < -HASH_MATE_BOUND) score -= ply;
-  e->age = hashAge;
-  e->depth = (int16_t)depth;
-  e->score = score;
-  e->flags = (uint8_t)flags;
-  e->lock = HashLock(key);
-  e->move = move;
-  e->bound = (uint8_t)bound;
+  PackHash(e, HashLock(key), move, score, (int16_t)depth, age, flags, bound);
 }

@@ -39,7 +39,12 @@ void DetectConsole() {
   if (inputIsPipe) signal(SIGINT, SIG_IGN);
 }
 
+static void (*quitHook)() = nullptr;
+
+void SetQuitHook(void (*hook)()) { quitHook = hook; }
+
 [[noreturn]] void QuitEngine() {
+  if (quitHook) quitHook();
   CloseLog();
   exit(0);
 }

@@ -30,3 +30,6 @@ void EndKeeping();
 void UnreadLine(const char* line);
 // Orderly end of the process: close the log, exit with status 0.
 [[noreturn]] void QuitEngine();
+// Run by QuitEngine before the program ends (the search ends its helper
+// threads there); one hook, installed by the layer that needs it.
+void SetQuitHook(void (*hook)());

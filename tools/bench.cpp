@@ -56,8 +56,8 @@ int64_t searchMicros = 0;
 // pawnless structure's slot keeps the preset key it gets at allocation.
 void ClearTables() {
   memset((void*)hashTable, 0, sizeof(HashEntry) * (size_t)hashEntries);
-  memset((void*)pawnTable, 0, sizeof(PawnEntry) * (size_t)pawnEntries);
-  pawnTable[0].key = 1;
+  memset((void*)pawnCache.table, 0, sizeof(PawnEntry) * (size_t)pawnCache.entries);
+  pawnCache.table[0].key = 1;
   hashAge = 0;
 }
 

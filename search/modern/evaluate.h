@@ -3,13 +3,17 @@
 #pragma once
 #include "search/alphabeta.h"
 #include "search/evalcache.h"
+#include "search/modern/record.h"
 
-// The full score for the side to move (no window, no lazy exit).
-inline int ModernEvaluate(const Position* pos) { return EvaluateCached(pos, -50000, 50000); }
+// The full score for the side to move (no window, no lazy exit), from the
+// thread's caches.
+inline int ModernEvaluate(const ModernThread* t, const Position* pos) {
+  return EvaluateCached(t->evals, pos, -50000, 50000);
+}
 
 // What the search uses: a set-up with dozens of queens can evaluate beyond
 // the mate scores and the window; a static score stays short of both.
-inline int ModernStaticEval(const Position* pos) {
-  const int e = ModernEvaluate(pos);
+inline int ModernStaticEval(const ModernThread* t, const Position* pos) {
+  const int e = ModernEvaluate(t, pos);
   return e > MATE_BOUND - 1 ? MATE_BOUND - 1 : e < 1 - MATE_BOUND ? 1 - MATE_BOUND : e;
 }

@@ -4,11 +4,14 @@
 #include "board/types.h"
 
 struct Position;
+struct SearchThread;
 
-// Clears what the last search left that this one must not use.
-void ModernStartSearch();
+// Clears what the last search left in the thread's modern record that this
+// one must not use.
+void ModernStartSearch(SearchThread* t);
 // One iteration to depth plies from the root: returns an exact score, with
-// row 0 of the PV table and the root lines filled as the classic root does.
-int ModernIteration(Position* pos, int depth);
+// row 0 of the thread's PV table and its root lines filled as the classic
+// root does.
+int ModernIteration(SearchThread* t, Position* pos, int depth);
 // After a finished iteration of a timed search: whether to start no other.
-bool ModernTimeUp(int score, int depth);
+bool ModernTimeUp(const SearchThread* t, int score, int depth);

@@ -86,7 +86,7 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
   ModernCountNode(t, false);
   if (ply > t->selDepth) t->selDepth = ply;
   if (sc.stop != STOP_NONE) return 0;
-  if (ply >= MAX_PLY - 1) return inCheck ? 0 : ModernStaticEval(pos);
+  if (ply >= MAX_PLY - 1) return inCheck ? 0 : ModernStaticEval(t, pos);
 
   // Draws, then mate-distance pruning.
   // A mate on the hundredth half-move still counts as one.
@@ -107,7 +107,7 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
   int eval = NO_EVAL;
   bool improving = false;
   if (!inCheck) {
-    eval = ModernStaticEval(pos);
+    eval = ModernStaticEval(t, pos);
     // The table's bound is a better guess than the static score when it points the right way.
     if (found && hit.score > -MATE_BOUND && hit.score < MATE_BOUND &&
         (hit.bound == HASH_EXACT || (hit.bound == HASH_BETA) == (hit.score > eval)))

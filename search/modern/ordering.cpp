@@ -26,18 +26,20 @@ void Gravity(int16_t& h, int bonus) {
   h = (int16_t)v;
 }
 
-int reductions[MAX_PLY + 1][64];
-bool reductionsReady = false;
+// Filled once, by whichever search thread first needs it.
+struct Reductions {
+  int r[MAX_PLY + 1][64] = {};
+  Reductions() {
+    for (int d = 1; d <= MAX_PLY; d++)
+      for (int n = 1; n < 64; n++) r[d][n] = (int)(0.75 + log(d) * log(n) / 2.25);
+  }
+};
 
 }  // namespace
 
 int LateMoveReduction(int depth, int moveNumber) {
-  if (!reductionsReady) {
-    for (int d = 1; d <= MAX_PLY; d++)
-      for (int n = 1; n < 64; n++) reductions[d][n] = (int)(0.75 + log(d) * log(n) / 2.25);
-    reductionsReady = true;
-  }
-  return reductions[depth < MAX_PLY ? depth : MAX_PLY][moveNumber < 63 ? moveNumber : 63];
+  static const Reductions reductions;
+  return reductions.r[depth < MAX_PLY ? depth : MAX_PLY][moveNumber < 63 ? moveNumber : 63];
 }
 
 int QuietHistory(const ModernThread* t, const Position* pos, const ModernStack* ss, Move m) {

@@ -26,7 +26,7 @@ int ModernQuiesce(ModernThread* t, Position* pos, ModernStack* ss, int alpha, in
   ModernCountNode(t, true);
   if (searchControl.stop != STOP_NONE) return 0;
   const bool inCheck = InCheck(pos);
-  if (ply >= MAX_PLY - 1) return inCheck ? 0 : ModernStaticEval(pos);
+  if (ply >= MAX_PLY - 1) return inCheck ? 0 : ModernStaticEval(t, pos);
 
   TableHit hit;
   const bool found = ModernProbe(pos->hash, ply, &hit);
@@ -34,7 +34,7 @@ int ModernQuiesce(ModernThread* t, Position* pos, ModernStack* ss, int alpha, in
 
   int best = -MATE, standPat = NO_EVAL;
   if (!inCheck) {
-    standPat = ModernStaticEval(pos);
+    standPat = ModernStaticEval(t, pos);
     if (standPat >= beta) return standPat;
     if (standPat > alpha) alpha = standPat;
     best = standPat;

@@ -5,6 +5,9 @@
 #include "board/types.h"
 #include "movegen/movelist.h"
 
+struct EvalCache;
+struct SearchThread;
+
 // A history value for a (piece, to) pair after the previous move.
 typedef int16_t PieceToHistory[14][64];
 
@@ -21,6 +24,8 @@ const int STACK_BELOW_ROOT = 4;
 const int NO_EVAL = -32000;
 
 struct ModernThread {
+  SearchThread* owner;  // the thread's shared-style record: root lines, row 0 of its PV
+  EvalCache* evals;     // the owner's
   MoveList lists[MAX_PLY + 1];
   MoveEntry entries[MAX_PLY + 1][MOVE_LIST_CAPACITY];
   int16_t history[2][64][64];          // side, from, to
@@ -38,6 +43,3 @@ struct ModernThread {
   int32_t scoreChange;  // the last iteration's score less the one before
   int32_t stableIterations;
 };
-
-// The thread that searches the game.
-extern ModernThread mainThread;

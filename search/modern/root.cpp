@@ -12,31 +12,34 @@
 #include "search/ordering.h"
 #include "search/root.h"
 #include "search/search.h"
+#include "search/thread.h"
 #include "shell/mode.h"
 #include "shell/output.h"
-
-ModernThread mainThread;
 
 namespace {
 
 const int ASPIRATION_DEPTH = 4;
 const int ASPIRATION_WINDOW = 15;
 
+// The modern counts are the owner's counts.
 void ShareCounts(const ModernThread* t) {
-  searchControl.nodes = t->nodes;
-  searchControl.qnodes = t->qnodes;
+  t->owner->nodes = t->nodes;
+  t->owner->qnodes = t->qnodes;
+  PublishNodes(t->owner);
 }
 
-// The root's line becomes row 0 of the shared PV table: m, then the thread's line below it.
+// The root's line becomes row 0 of the owner's PV table, which the driver
+// reads: m, then the thread's line below it.
 void PublishRootLine(const ModernThread* t, Move m) {
   const int n = t->pvLength[1] < MAX_PLY ? t->pvLength[1] : MAX_PLY;
-  pv[0][0] = m;
-  for (int i = 0; i < n; i++) pv[0][i + 1] = t->pv[1][i];
-  pvLength[0] = n + 1;
+  SearchThread* o = t->owner;
+  o->pv[0][0] = m;
+  for (int i = 0; i < n; i++) o->pv[0][i + 1] = t->pv[1][i];
+  o->pvLength[0] = n + 1;
 }
 
 void RecordRootLine(const ModernThread* t, int number, Move m, int s) {
-  RootLine& rl = rootLines[number];
+  RootLine& rl = t->owner->rootLines[number];
   const int n = t->pvLength[1] < MAX_PLY ? t->pvLength[1] : MAX_PLY;
   rl.line[0] = m;
   for (int i = 0; i < n; i++) rl.line[i + 1] = t->pv[1][i];
@@ -54,7 +57,9 @@ int SearchModernRoot(ModernThread* t, Position* pos, int alpha, int beta, int de
   SearchControl& sc = searchControl;
   ModernStack* ss = &t->stack[STACK_BELOW_ROOT];
   ModernCountNode(t, false);
-  pvLength[0] = 0;
+  RootLine* rootLines = t->owner->rootLines;
+  const bool main = t->owner->id == 0;
+  t->owner->pvLength[0] = 0;
   t->pvLength[0] = 0;
   for (int i = 1; i <= ROOT_LINES; i++) {
     rootLines[i].score = -INFINITE_SCORE;
@@ -80,7 +85,7 @@ int SearchModernRoot(ModernThread* t, Position* pos, int alpha, int beta, int de
     const Move m = SelectNext(list, i);
     if (!IsSearchMove(m) || !MakeMove(pos, m)) continue;
     legal++;
-    if (uciMode && ElapsedMs() > 1000) {
+    if (main && uciMode && ElapsedMs() > 1000) {
       char text[MOVE_BUFFER];
       OutF("info currmove %s", MoveToCoord(m, text));
       OutF(" currmovenumber %d\n", legal);
@@ -138,13 +143,14 @@ int SearchModernRoot(ModernThread* t, Position* pos, int alpha, int beta, int de
 
 void ModernPoll(ModernThread* t) {
   ShareCounts(t);
-  searchHooks.poll();
+  if (t->owner->id == 0) searchHooks.poll();
 }
 
-void ModernStartSearch() {
-  ModernThread* t = &mainThread;
-  // The table ages once per search: entries of this search outrank older ones.
-  hashAge++;
+void ModernStartSearch(SearchThread* owner) {
+  ModernThread* t = owner->modern;
+  // The table ages once per search: entries of this search outrank older
+  // ones. The main thread ages it; helpers search within its generation.
+  if (owner->id == 0) hashAge++;
   t->nodes = t->qnodes = 0;
   memset(t->history, 0, sizeof t->history);
   memset(t->counters, 0, sizeof t->counters);
@@ -167,8 +173,8 @@ void ModernStartSearch() {
   t->stableIterations = 0;
 }
 
-int ModernIteration(Position* pos, int depth) {
-  ModernThread* t = &mainThread;
+int ModernIteration(SearchThread* owner, Position* pos, int depth) {
+  ModernThread* t = owner->modern;
   t->rootDepth = depth;
   t->selDepth = 0;
   int delta = ASPIRATION_WINDOW;
@@ -186,7 +192,7 @@ int ModernIteration(Position* pos, int depth) {
     } else if (s >= beta && beta < INFINITE_SCORE) {
       beta = s + delta < INFINITE_SCORE ? s + delta : INFINITE_SCORE;
     } else {
-      const Move bestNow = pvLength[0] > 0 ? pv[0][0] : 0;
+      const Move bestNow = owner->pvLength[0] > 0 ? owner->pv[0][0] : 0;
       t->stableIterations = bestNow == t->lastBest ? t->stableIterations + 1 : 0;
       t->lastBest = bestNow;
       t->scoreChange = depth > 1 ? s - t->lastScore : 0;

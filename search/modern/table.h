@@ -15,8 +15,11 @@ struct TableHit {
 
 // False when the slot holds another position.
 inline bool ModernProbe(uint64_t key, int ply, TableHit* hit) {
-  const HashEntry* e = HashSlot(key);
-  if (e->lock != HashLock(key)) return false;
+  uint64_t data, meta;
+  if (SlotLock(HashSlot(key), &data, &meta) != HashLock(key)) return false;
+  HashData d;
+  const HashData* e = &d;
+  UnpackHash(data, meta, &d);
   int s = e->score;
   if (s > MATE_BOUND) s -= ply;
   else if (s < -MATE_BOUND) s += ply;
@@ -37,16 +40,12 @@ inline bool HitCuts(const TableHit& hit, int alpha, int beta) {
 // way; one of this search only to a result nearly as deep, or to an exact one.
 inline void ModernStore(uint64_t key, int depth, int score, int ply, Move move, int bound) {
   HashEntry* e = HashSlot(key);
-  const bool same = e->lock == HashLock(key);
-  if (same && move == 0) move = e->move;
-  if (e->age == hashAge && bound != HASH_EXACT && depth + 3 * ONE_PLY < e->depth) return;
+  uint64_t data, meta;
+  const bool same = SlotLock(e, &data, &meta) == HashLock(key);
+  if (same && move == 0) move = (Move)data;
+  const uint8_t age = hashAge.load(std::memory_order_relaxed);
+  if (MetaAge(meta) == age && bound != HASH_EXACT && depth + 3 * ONE_PLY < MetaDepth(meta)) return;
   if (score > MATE_BOUND) score += ply;
   else if (score < -MATE_BOUND) score -= ply;
-  e->age = hashAge;
-  e->depth = (int16_t)depth;
-  e->score = score;
-  e->flags = 0;
-  e->lock = HashLock(key);
-  e->move = move;
-  e->bound = (uint8_t)bound;
+  PackHash(e, HashLock(key), move, score, (int16_t)depth, age, 0, bound);
 }

@@ -6,6 +6,7 @@
 #include "search/modern/modern.h"
 #include "search/modern/record.h"
 #include "search/search.h"
+#include "search/thread.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ const int STABLE_STEPS = sizeof STABILITY_SHARE / sizeof STABILITY_SHARE[0];
 
 }  // namespace
 
-bool ModernTimeUp(int score, int depth) {
-  const ModernThread* t = &mainThread;
+bool ModernTimeUp(const SearchThread* thread, int score, int depth) {
+  const ModernThread* t = thread->modern;
   // A proven mate needs no more time.
   const int mateDistance = score > MATE_BOUND ? MATE - score : score < -MATE_BOUND ? MATE + score : 0;
   if (mateDistance > 0 && depth >= mateDistance + 4) return true;

@@ -24,7 +24,8 @@ DATA = os.environ.get("SORLET_DATA", os.path.join(os.path.dirname(__file__), "..
 
 # Texts that only a sanitizer or a failed assertion writes.
 REPORT_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
-                "Assertion `", "AddressSanitizer:DEADLYSIGNAL")
+                "Assertion `", "AddressSanitizer:DEADLYSIGNAL", "WARNING: ThreadSanitizer",
+                "ThreadSanitizer:DEADLYSIGNAL")
 
 # Standard-error files of the engines started by the running test.
 _stderr_files = []

@@ -3,6 +3,7 @@ xboard has no command of its own for it) by xboard's features, and is set
 by "setoption", xboard's "option", the console and "-option" on the command
 line; bad values and unknown names are refused in one line and change
 nothing; an option that cannot change during a search waits for its end."""
+import os
 import re
 import subprocess
 import time
@@ -14,6 +15,7 @@ ROWS = [
     "option name Hash type spin default 32 min 1 max 32768",
     "option name MultiPV type spin default 1 min 1 max 128",
     "option name Style type combo default classic var classic var modern",
+    "option name Threads type spin default 1 min 1 max %d" % max(64, os.cpu_count() or 1),
     "option name Move Overhead type spin default 10 min 0 max 5000",
     "option name Clear Hash type button",
     "option name Ponder type check default false",

@@ -16,6 +16,8 @@ UCI = ("id name Sorlet 5.5 QX\nid author Orlund\n"
        "option name Hash type spin default 32 min 1 max 32768\n"
        "option name MultiPV type spin default 1 min 1 max 128\n"
        "option name Style type combo default classic var classic var modern\n"
+       # Up to the machine's cores, at least 64.
+       "option name Threads type spin default 1 min 1 max %d\n" % max(64, os.cpu_count() or 1) +
        "option name Move Overhead type spin default 10 min 0 max 5000\n"
        "option name Clear Hash type button\n"
        "option name Ponder type check default false\n"

@@ -120,7 +120,7 @@ TEST_F(EvalTest, LazyExitAtTheBound) {
   ResizeHash(1);
   uciMode = false;
   ASSERT_EQ(SetFen(pos, queenUp), 1);
-  PawnEntry* slot = &pawnTable[(uint32_t)(pos->pawnhash >> 32) % (uint32_t)pawnEntries];
+  PawnEntry* slot = &pawnCache.table[(uint32_t)(pos->pawnhash >> 32) % (uint32_t)pawnCache.entries];
   EXPECT_EQ(Evaluate(pos, -50, 50), 50);
   pos->side = BLACK;
   EXPECT_EQ(Evaluate(pos, -50, 50), -50);
@@ -190,11 +190,11 @@ TEST_F(EvalTest, PawnEntry) {
   uciMode = true;
   ResizeHash(1);
   uciMode = false;
-  ASSERT_EQ(pawnTable[0].key, 1u);
+  ASSERT_EQ(pawnCache.table[0].key, 1u);
   EXPECT_EQ(Eval("4k3/8/8/8/8/8/8/R3K3 w - - 0 1") > 0, true);
-  EXPECT_EQ(pawnTable[0].key, 0u);
-  EXPECT_EQ(pawnTable[0].score, 0);
-  EXPECT_EQ(pawnTable[0].passed, 0u);
+  EXPECT_EQ(pawnCache.table[0].key, 0u);
+  EXPECT_EQ(pawnCache.table[0].score, 0);
+  EXPECT_EQ(pawnCache.table[0].passed, 0u);
 }
 
 // The cover of doubled and tripled pawns and of pawns on the edge ranks
@@ -433,19 +433,19 @@ TEST_F(EvalTest, PositionsTheTablesDoNotForesee) {
 // The pawn-table index without a division equals the remainder, for table
 // sizes big and small and keys at the edges.
 TEST(PawnIndex, EqualsRemainder) {
-  const int32_t saved = pawnEntries;
+  const int32_t saved = pawnCache.entries;
   const int32_t counts[] = {1, 2, 3, 312, 1024, 9986, 65537, 1000003, 2147483647};
   XorShift rng{0x2545F4914F6CDD1DULL};
   for (int32_t n : counts) {
-    SetPawnEntries(n);
+    SetPawnEntries(&pawnCache, n);
     for (uint32_t key : {0u, 1u, (uint32_t)n - 1, (uint32_t)n, 0xFFFFFFFFu, 0x80000000u})
-      EXPECT_EQ(PawnIndex(key), key % (uint32_t)n) << key << " % " << n;
+      EXPECT_EQ(PawnIndex(&pawnCache, key), key % (uint32_t)n) << key << " % " << n;
     for (int i = 0; i < 100000; i++) {
       const uint32_t key = (uint32_t)(rng.Next() >> 32);
-      ASSERT_EQ(PawnIndex(key), key % (uint32_t)n) << key << " % " << n;
+      ASSERT_EQ(PawnIndex(&pawnCache, key), key % (uint32_t)n) << key << " % " << n;
     }
   }
-  SetPawnEntries(saved);
+  SetPawnEntries(&pawnCache, saved);
 }
 
 // However the table was obtained, it starts on an entry boundary (so every
@@ -453,10 +453,10 @@ TEST(PawnIndex, EqualsRemainder) {
 // index follows the new entry count.
 TEST_F(EvalTest, PawnTableAfterResizing) {
   auto check = [](const char* how) {
-    EXPECT_EQ((uintptr_t)pawnTable % alignof(PawnEntry), 0u) << how;
-    EXPECT_EQ(pawnTable[0].key, 1u) << how;
+    EXPECT_EQ((uintptr_t)pawnCache.table % alignof(PawnEntry), 0u) << how;
+    EXPECT_EQ(pawnCache.table[0].key, 1u) << how;
     for (uint32_t key : {0u, 1u, 12345u, 0xFFFFFFFFu})
-      EXPECT_EQ(PawnIndex(key), key % (uint32_t)pawnEntries) << how << " " << key;
+      EXPECT_EQ(PawnIndex(&pawnCache, key), key % (uint32_t)pawnCache.entries) << how << " " << key;
   };
   uciMode = true;
   for (int mb : {1, 3, 17}) {
@@ -464,7 +464,7 @@ TEST_F(EvalTest, PawnTableAfterResizing) {
     check("resized");
   }
   UseSparePawnTable();
-  EXPECT_EQ(pawnEntries, PAWN_MIN_ENTRIES);
+  EXPECT_EQ(pawnCache.entries, PAWN_MIN_ENTRIES);
   check("spare");
   ResizeHash(1);
   uciMode = false;

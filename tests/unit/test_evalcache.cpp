@@ -10,9 +10,13 @@
 #include "movegen/movegen.h"
 #include "movegen/movelist.h"
 #include "search/evalcache.h"
+#include "search/thread.h"
 #include "search/tt.h"
 
 namespace {
+
+// The main search thread's cache, as the search uses it.
+EvalCache* Cache() { return &MainSearchThread()->evals; }
 
 void NeedTables() {
   uciMode = true;
@@ -26,7 +30,7 @@ void Walk(Position* pos, int depth, int* checked) {
   for (int pass = 0; pass < 2; pass++)
     for (const auto& w : windows) {
       char fen[FEN_BUFFER];
-      ASSERT_EQ(EvaluateCached(pos, w[0], w[1]), Evaluate(pos, w[0], w[1])) << GetFen(pos, fen);
+      ASSERT_EQ(EvaluateCached(Cache(), pos, w[0], w[1]), Evaluate(pos, w[0], w[1])) << GetFen(pos, fen);
       (*checked)++;
     }
   if (depth == 0) return;
@@ -72,8 +76,8 @@ TEST(EvalCache, WhatTheKeyLeavesOutIsToldApart) {
     ASSERT_EQ(a->hash, b->hash);
     ASSERT_NE(Evaluate(a, -50000, 50000), Evaluate(b, -50000, 50000)) << p.first;
     for (int round = 0; round < 2; round++) {
-      EXPECT_EQ(EvaluateCached(a, -50000, 50000), Evaluate(a, -50000, 50000)) << p.first;
-      EXPECT_EQ(EvaluateCached(b, -50000, 50000), Evaluate(b, -50000, 50000)) << p.second;
+      EXPECT_EQ(EvaluateCached(Cache(), a, -50000, 50000), Evaluate(a, -50000, 50000)) << p.first;
+      EXPECT_EQ(EvaluateCached(Cache(), b, -50000, 50000), Evaluate(b, -50000, 50000)) << p.second;
     }
   }
   FreePosition(a);
@@ -102,9 +106,9 @@ TEST(EvalCache, AKeyMatchAloneIsNotEnough) {
     {"other ply", occupied, white, (uint16_t)(EvalCacheExtra(pos) ^ 0x100), score},
   };
   for (const auto& c : cases) {
-    EvalCacheEntry* e = EvalCacheSlot(pos->hash);
+    EvalCacheEntry* e = EvalCacheSlot(Cache(), pos->hash);
     *e = EvalCacheEntry{pos->hash, c.occupied, c.white, FORGED, c.extra};
-    EXPECT_EQ(EvaluateCached(pos, -50000, 50000), c.expect) << c.what;
+    EXPECT_EQ(EvaluateCached(Cache(), pos, -50000, 50000), c.expect) << c.what;
   }
   FreePosition(pos);
 }

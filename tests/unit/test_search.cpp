@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,10 +18,18 @@
 #include "search/ordering.h"
 #include "search/root.h"
 #include "search/search.h"
+#include "search/thread.h"
 #include "shell/clock.h"
 #include "movegen/movelist.h"
 
 namespace {
+
+// The table's entry for pos, unpacked, when its lock matches.
+std::optional<HashData> Slot(const Position* pos) {
+  HashData d;
+  if (!ReadHash(pos, &d)) return std::nullopt;
+  return d;
+}
 
 // Every search polls standard input; give it a pipe that never has input,
 // so a test run with stdin at end of file is not ended by the poll.
@@ -33,6 +42,9 @@ void QuietInput() {
   done = true;  // the write end stays open for the whole run
 }
 
+// The record the searches below run on.
+SearchThread* T() { return MainSearchThread(); }
+
 // Empty tables and counters, as at the start of a search.
 void FreshSearch(int iterDepth) {
   QuietInput();
@@ -41,7 +53,7 @@ void FreshSearch(int iterDepth) {
   ClearSearchTables();
   StartSearch(MODE_ANALYZE);
   searchControl.multiPV = 1;
-  searchControl.iterDepth = iterDepth;
+  T()->iterDepth = iterDepth;
 }
 
 struct Board {
@@ -98,17 +110,17 @@ TEST(SearchScores, MatesStalemateAndTheFiftyMoveRule) {
   for (const Case& c : cases) {
     FreshSearch(4);
     Board b(c.fen);
-    EXPECT_EQ(AlphaBeta(&b.pos, -INFINITE_SCORE, INFINITE_SCORE, 2 * ONE_PLY, c.ply, false),
+    EXPECT_EQ(AlphaBeta(T(), &b.pos, -INFINITE_SCORE, INFINITE_SCORE, 2 * ONE_PLY, c.ply, false),
               c.expected)
         << c.fen << " at ply " << c.ply;
   }
   // At the root the mated side scores -MATE, a stalemate 0, with no line.
   FreshSearch(1);
   Board mated("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1");
-  EXPECT_EQ(SearchRoot(&mated.pos, -INFINITE_SCORE, INFINITE_SCORE, ONE_PLY), -MATE);
-  EXPECT_EQ(pvLength[0], 0);
+  EXPECT_EQ(SearchRoot(T(), &mated.pos, -INFINITE_SCORE, INFINITE_SCORE, ONE_PLY), -MATE);
+  EXPECT_EQ(T()->pvLength[0], 0);
   Board stalemate("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
-  EXPECT_EQ(SearchRoot(&stalemate.pos, -INFINITE_SCORE, INFINITE_SCORE, ONE_PLY), 0);
+  EXPECT_EQ(SearchRoot(T(), &stalemate.pos, -INFINITE_SCORE, INFINITE_SCORE, ONE_PLY), 0);
 }
 
 TEST(SearchScores, InsufficientMaterialEndsTheNodeAtOnce) {
@@ -126,8 +138,8 @@ TEST(SearchScores, InsufficientMaterialEndsTheNodeAtOnce) {
   for (const Case& c : cases) {
     FreshSearch(4);
     Board b(c.fen);
-    int s = AlphaBeta(&b.pos, -INFINITE_SCORE, INFINITE_SCORE, 3 * ONE_PLY, 1, false);
-    int64_t visited = searchControl.nodes + searchControl.qnodes;
+    int s = AlphaBeta(T(), &b.pos, -INFINITE_SCORE, INFINITE_SCORE, 3 * ONE_PLY, 1, false);
+    int64_t visited = T()->nodes + T()->qnodes;
     if (c.drawn) {
       EXPECT_EQ(s, 0) << c.fen;
       EXPECT_EQ(visited, 1) << c.fen;
@@ -142,11 +154,11 @@ TEST(SearchScores, RepetitionBelowTheRootIsADrawExceptAfterANullMove) {
   Board b("4k3/8/8/8/8/8/8/Q3K3 w - - 0 1");
   for (const char* m : {"e1d1", "e8d8", "d1e1", "d8e8"}) b.Play(m);
   EXPECT_EQ(RepetitionCount(&b.pos), 2);
-  EXPECT_EQ(AlphaBeta(&b.pos, -INFINITE_SCORE, INFINITE_SCORE, 2 * ONE_PLY, 1, false), 0);
-  EXPECT_EQ(searchControl.nodes, 1);
+  EXPECT_EQ(AlphaBeta(T(), &b.pos, -INFINITE_SCORE, INFINITE_SCORE, 2 * ONE_PLY, 1, false), 0);
+  EXPECT_EQ(T()->nodes, 1);
   // The child of a null move does not look for repetitions.
   FreshSearch(4);
-  EXPECT_GT(AlphaBeta(&b.pos, -INFINITE_SCORE, INFINITE_SCORE, 2 * ONE_PLY, 1, true), 500);
+  EXPECT_GT(AlphaBeta(T(), &b.pos, -INFINITE_SCORE, INFINITE_SCORE, 2 * ONE_PLY, 1, true), 500);
 }
 
 // Black threatens Rd1 mate. When white may pass (a rook or queen, evaluation
@@ -169,9 +181,9 @@ TEST(NullMove, ConditionsAndMateThreatHint) {
   for (const Case& c : cases) {
     FreshSearch(8);
     Board b(c.fen);
-    AlphaBeta(&b.pos, c.alpha, c.beta, 4 * ONE_PLY, c.ply, c.afterNull);
-    const HashEntry* slot = ReadHash(&b.pos);
-    ASSERT_NE(slot, nullptr) << c.fen;
+    AlphaBeta(T(), &b.pos, c.alpha, c.beta, 4 * ONE_PLY, c.ply, c.afterNull);
+    const std::optional<HashData> slot = Slot(&b.pos);
+    ASSERT_TRUE(slot) << c.fen;
     EXPECT_EQ((slot->flags & FLAG_MATE_THREAT) != 0, c.hinted)
         << c.fen << " ply " << c.ply << " afterNull " << c.afterNull;
   }
@@ -212,7 +224,7 @@ const char* REDUCTION_FEN = "7k/8/8/1pp5/8/8/PPP5/7K w - - 0 1";
 // The slot depth of the position after m, or -999 when it was not stored.
 int ChildSlotDepth(Position* pos, Move m) {
   EXPECT_TRUE(MakeMove(pos, m));
-  const HashEntry* slot = ReadHash(pos);
+  const std::optional<HashData> slot = Slot(pos);
   UnmakeMove(pos);
   return slot ? slot->depth : -999;
 }
@@ -231,19 +243,19 @@ TEST(Reduction, LateQuietMovesAndTheReSearch) {
   // (quiescence, which stores nothing), beats the lost-pawn score and is
   // searched again one ply deep.
   FreshSearch(2);
-  AlphaBeta(&b.pos, -500, 500, 2 * ONE_PLY, 1, false);
+  AlphaBeta(T(), &b.pos, -500, 500, 2 * ONE_PLY, 1, false);
   EXPECT_EQ(ChildSlotDepth(&b.pos, c4), ONE_PLY);
   EXPECT_EQ(ChildSlotDepth(&b.pos, c3), ONE_PLY);
   // Against an alpha no move reaches, the reduced move is not searched again.
   FreshSearch(2);
-  AlphaBeta(&b.pos, 400, 401, 2 * ONE_PLY, 1, false);
+  AlphaBeta(T(), &b.pos, 400, 401, 2 * ONE_PLY, 1, false);
   EXPECT_EQ(ChildSlotDepth(&b.pos, c4), ONE_PLY);
   EXPECT_EQ(ChildSlotDepth(&b.pos, c3), -999);
 
   // Root, three plies: the first two legal moves keep their depth, the
   // third is reduced by a ply and not searched again.
   FreshSearch(3);
-  SearchRoot(&b.pos, -INFINITE_SCORE, INFINITE_SCORE, 3 * ONE_PLY);
+  SearchRoot(T(), &b.pos, -INFINITE_SCORE, INFINITE_SCORE, 3 * ONE_PLY);
   EXPECT_EQ(ChildSlotDepth(&b.pos, c4), 2 * ONE_PLY);
   EXPECT_EQ(ChildSlotDepth(&b.pos, b4), 2 * ONE_PLY);
   EXPECT_EQ(ChildSlotDepth(&b.pos, a4), ONE_PLY);
@@ -262,13 +274,13 @@ TEST(Ordering, ClassesTiesAndSelection) {
   Move quietA = MakeMoveWord(A2, A3, WP, NOPIECE, 0);
   Move quietB = MakeMoveWord(H2, H3, WP, NOPIECE, 0);
   Move quietC = MakeMoveWord(F1, C4, WB, NOPIECE, 0);
-  killers[5] = killer;
-  history[WB][C4] = 300;
+  T()->killers[5] = killer;
+  T()->history[WB][C4] = 300;
   MoveEntry entries[] = {{quietA, 0}, {queenTakesPawn, 0}, {quietB, 0}, {killer, 0},
                          {pawnTakesKnight, 0}, {rookTakesRook, 0}, {promotion, 0},
                          {underPromotion, 0}, {quietC, 0}, {enPassant, 0}, {hashQuiet, 0}};
   MoveList list = {(int32_t)(sizeof entries / sizeof entries[0]), entries};
-  ScoreMoves(&list, hashQuiet, 5);
+  ScoreMoves(T(), &list, hashQuiet, 5);
   EXPECT_EQ(entries[1].value, 40000 + 100 - 1200);
   EXPECT_EQ(entries[4].value, 40000 + 400 - 100);
   EXPECT_EQ(entries[5].value, 40000);
@@ -313,7 +325,7 @@ TEST(Ordering, CaptureListsScoreAsWithoutHashMove) {
     MoveList& list = moveLists[2];
     ASSERT_GT(list.moveCount, 0) << fen;
     std::vector<int> general(list.moveCount);
-    ScoreMoves(&list, 0, 2);
+    ScoreMoves(T(), &list, 0, 2);
     for (int i = 0; i < list.moveCount; i++) general[i] = list.entries[i].value;
     for (int i = 0; i < list.moveCount; i++) list.entries[i].value = -1;
     ScoreCaptures(&list);
@@ -326,22 +338,22 @@ TEST(Ordering, CaptureListsScoreAsWithoutHashMove) {
 TEST(Ordering, HistoryGrowsBySquaredPliesAndHalves) {
   ClearSearchTables();
   Move m = MakeMoveWord(G1, F3, WN, NOPIECE, 0);
-  UpdateHistory(m, 3 * ONE_PLY);
-  EXPECT_EQ(history[WN][F3], 9);
-  UpdateHistory(m, 20);  // 400 / 256
-  EXPECT_EQ(history[WN][F3], 10);
-  history[WN][F3] = 8100;
-  history[WB][C4] = 7;
-  history[BQ][A1] = -5;
-  UpdateHistory(m, 10 * ONE_PLY);
-  EXPECT_EQ(history[WN][F3], 4100);
-  EXPECT_EQ(history[WB][C4], 3);
-  EXPECT_EQ(history[BQ][A1], -2);
-  UpdateKiller(m, 7);
-  EXPECT_EQ(killers[7], m);
+  UpdateHistory(T(), m, 3 * ONE_PLY);
+  EXPECT_EQ(T()->history[WN][F3], 9);
+  UpdateHistory(T(), m, 20);  // 400 / 256
+  EXPECT_EQ(T()->history[WN][F3], 10);
+  T()->history[WN][F3] = 8100;
+  T()->history[WB][C4] = 7;
+  T()->history[BQ][A1] = -5;
+  UpdateHistory(T(), m, 10 * ONE_PLY);
+  EXPECT_EQ(T()->history[WN][F3], 4100);
+  EXPECT_EQ(T()->history[WB][C4], 3);
+  EXPECT_EQ(T()->history[BQ][A1], -2);
+  UpdateKiller(T(), m, 7);
+  EXPECT_EQ(T()->killers[7], m);
   ClearSearchTables();
-  EXPECT_EQ(history[WN][F3], 0);
-  EXPECT_EQ(killers[7], 0u);
+  EXPECT_EQ(T()->history[WN][F3], 0);
+  EXPECT_EQ(T()->killers[7], 0u);
 }
 
 // The mate distance survives the transposition table: the second search
@@ -354,7 +366,7 @@ TEST(SearchScores, MateDistanceThroughTheHashTable) {
   EXPECT_EQ(SearchToDepth(&b.pos, 4, &best), MATE - 3);
   EXPECT_EQ(Coord(best), "h1c1");
   b.Play("h1c1");
-  searchControl.nodes = searchControl.qnodes = 0;
+  T()->nodes = T()->qnodes = 0;
   EXPECT_EQ(SearchToDepth(&b.pos, 3, &best), -(MATE - 2));
   // A fresh table gives the same score.
   FreshSearch(1);
@@ -411,9 +423,9 @@ TEST(SearchResults, SidesToMoveDoNotShareTableScores) {
   Board white("4k3/8/8/8/8/8/8/Q3K3 w - - 0 1");
   EXPECT_GT(SearchToDepth(&white.pos, 6, &best), 500);
   Board black("4k3/8/8/8/8/8/8/Q3K3 b - - 0 1");
-  const HashEntry* whiteSlot = ReadHash(&white.pos);
-  ASSERT_NE(whiteSlot, nullptr);
-  EXPECT_NE(ReadHash(&black.pos), whiteSlot);
+  ASSERT_TRUE(Slot(&white.pos));
+  // The other side to move never reads white's entry.
+  EXPECT_FALSE(Slot(&black.pos) && HashSlot(black.pos.hash) == HashSlot(white.pos.hash));
   ClearSearchTables();
   StartSearch(MODE_ANALYZE);
   EXPECT_LT(SearchToDepth(&black.pos, 6, &best), -500);
@@ -432,10 +444,10 @@ TEST(SearchResults, RootUsesTheGamesLastMoveInEveryIteration) {
     b.Play("c3d5");
     for (int d = 1; d <= 5; d++) {
       if (forced[i]) b.pos.last_move = forced[i];
-      searchControl.iterDepth = d;
-      SearchRoot(&b.pos, -INFINITE_SCORE, INFINITE_SCORE, d * ONE_PLY);
+      T()->iterDepth = d;
+      SearchRoot(T(), &b.pos, -INFINITE_SCORE, INFINITE_SCORE, d * ONE_PLY);
     }
-    nodes[i] = searchControl.nodes;
+    nodes[i] = T()->nodes;
   }
   EXPECT_EQ(nodes[0], nodes[1]);
 }
@@ -447,12 +459,12 @@ TEST(SearchScores, HugeMaterialStaysShortOfMateScoresAndTheWindow) {
   FreshSearch(1);
   Board black("rr1bqkbQ/5p2/pppbBbqq/qqqqqqqq/qqqqqqqq/qqqqqqqq/qqqqqqQq/qqqqqqqq b - - 0 1");
   EXPECT_GE(Evaluate(&black.pos, -INFINITE_SCORE, INFINITE_SCORE), INFINITE_SCORE);
-  EXPECT_LE(Quiesce(&black.pos, -INFINITE_SCORE, INFINITE_SCORE, 1), MATE_BOUND);
+  EXPECT_LE(Quiesce(T(), &black.pos, -INFINITE_SCORE, INFINITE_SCORE, 1), MATE_BOUND);
   Board white("rr1bqkbQ/5p2/pppbBbqq/qqqqqqqq/qqqqqqqq/qqqqqqqq/qqqqqqQq/qqqqqqqq w - - 0 1");
-  EXPECT_GE(Quiesce(&white.pos, -INFINITE_SCORE, INFINITE_SCORE, 1), -MATE_BOUND);
+  EXPECT_GE(Quiesce(T(), &white.pos, -INFINITE_SCORE, INFINITE_SCORE, 1), -MATE_BOUND);
   for (int d = 1; d <= 3; d++) {
-    searchControl.iterDepth = d;
-    int s = SearchRoot(&black.pos, -INFINITE_SCORE, INFINITE_SCORE, d * ONE_PLY);
+    T()->iterDepth = d;
+    int s = SearchRoot(T(), &black.pos, -INFINITE_SCORE, INFINITE_SCORE, d * ONE_PLY);
     EXPECT_LT(s, INFINITE_SCORE) << "depth " << d;
     EXPECT_GT(s, -INFINITE_SCORE) << "depth " << d;
   }

@@ -1,6 +1,7 @@
 // Main hash: sizing and its size lines, mate-score storage, replacement.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include <sys/resource.h>
@@ -16,6 +17,13 @@
 #include "search/tt.h"
 
 namespace {
+
+// The table's entry for pos, unpacked, when its lock matches.
+std::optional<HashData> Slot(const Position* pos) {
+  HashData d;
+  if (!ReadHash(pos, &d)) return std::nullopt;
+  return d;
+}
 
 std::string Resize(int megabytes) {
   testing::internal::CaptureStdout();
@@ -54,13 +62,13 @@ TEST_F(HashTest, SizesAndLines) {
   for (auto& c : cases) {
     EXPECT_EQ(Resize(c.mb), c.lines) << c.mb;
     EXPECT_EQ(hashEntries, c.main) << c.mb;
-    EXPECT_EQ(pawnEntries, c.pawn) << c.mb;
+    EXPECT_EQ(pawnCache.entries, c.pawn) << c.mb;
     EXPECT_EQ(HashMegabytes(), c.mb);
     // Fresh tables: zero slots, and the pawnless structure cannot match slot 0.
-    EXPECT_EQ(hashTable[hashEntries - 1].lock, 0u);
-    EXPECT_EQ(hashTable[hashEntries - 1].bound, 0);
-    EXPECT_EQ(pawnTable[0].key, 1u);
-    EXPECT_EQ(pawnTable[pawnEntries - 1].key, 0u);
+    const HashEntry& last = hashTable[hashEntries - 1];
+    EXPECT_EQ(last.check | last.data | last.meta, 0u);
+    EXPECT_EQ(pawnCache.table[0].key, 1u);
+    EXPECT_EQ(pawnCache.table[pawnCache.entries - 1].key, 0u);
   }
   uciMode = true;
   EXPECT_EQ(Resize(32), "");
@@ -72,7 +80,7 @@ TEST_F(HashTest, UnusableSizesNeverGiveEmptyTables) {
   for (int mb : {0, -1, -2147483647 - 1}) {
     Resize(mb);
     EXPECT_EQ(hashEntries, HASH_MIN_ENTRIES) << mb;
-    EXPECT_EQ(pawnEntries, PAWN_MIN_ENTRIES) << mb;
+    EXPECT_EQ(pawnCache.entries, PAWN_MIN_ENTRIES) << mb;
   }
   // Far beyond what can be counted or had: the previous size stays, said once.
   Resize(32);
@@ -82,10 +90,10 @@ TEST_F(HashTest, UnusableSizesNeverGiveEmptyTables) {
                        " MB, using 32 MB\n"
                        "main hash:  1328196 nodes = 30.40 MB\npawn hash:     9986 nodes = 1.60 MB\n");
     EXPECT_EQ(hashEntries, 1328196);
-    EXPECT_EQ(pawnTable[0].key, 1u);
+    EXPECT_EQ(pawnCache.table[0].key, 1u);
   }
   StoreHash(pos, 16, 7, 0, 0, 0x1234, HASH_EXACT);
-  ASSERT_NE(ReadHash(pos), nullptr);
+  ASSERT_TRUE(Slot(pos));
   uciMode = true;
   EXPECT_EQ(Resize(1 << 20), "info string hash: not enough memory for 1048576 MB, using 32 MB\n");
 }
@@ -113,8 +121,8 @@ TEST_F(HashTest, MemoryRefusedKeepsThePreviousSize) {
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
     ResizeHash(1024);
     StoreHash(pos, 16, 9, 0, 0, 0x55, HASH_EXACT);
-    bool ok = hashEntries == 1328196 && pawnEntries == 9986 && pawnTable[0].key == 1 &&
-              ReadHash(pos) && ReadHash(pos)->move == 0x55;
+    bool ok = hashEntries == 1328196 && pawnCache.entries == 9986 && pawnCache.table[0].key == 1 &&
+              Slot(pos) && Slot(pos)->move == 0x55;
     fflush(stdout);
     _exit(ok ? 0 : 1);
   }
@@ -136,8 +144,8 @@ TEST_F(HashTest, MateScoresCountFromTheSlot) {
   int flags, score;
   hashAge = 3;
   StoreHash(pos, 32, 32760, 5, FLAG_MATE_THREAT, 0x1234, HASH_EXACT);
-  const HashEntry* e = ReadHash(pos);
-  ASSERT_NE(e, nullptr);
+  const std::optional<HashData> e = Slot(pos);
+  ASSERT_TRUE(e);
   EXPECT_EQ(e->score, 32765);
   ASSERT_TRUE(ProbeHash(pos, 32, -50000, 50000, 9, &m, &flags, &score));
   EXPECT_EQ(score, 32756);
@@ -146,29 +154,29 @@ TEST_F(HashTest, MateScoresCountFromTheSlot) {
 
   hashAge++;
   StoreHash(pos, 32, -32760, 5, 0, 0, HASH_EXACT);
-  EXPECT_EQ(ReadHash(pos)->score, -32765);
+  EXPECT_EQ(Slot(pos)->score, -32765);
   ASSERT_TRUE(ProbeHash(pos, 32, -50000, 50000, 9, &m, &flags, &score));
   EXPECT_EQ(score, -32756);
 
   // Just inside the mate range, and ordinary scores, unchanged.
   hashAge++;
   StoreHash(pos, 32, MATE_BOUND, 5, 0, 0, HASH_EXACT);
-  EXPECT_EQ(ReadHash(pos)->score, MATE_BOUND);
+  EXPECT_EQ(Slot(pos)->score, MATE_BOUND);
   hashAge++;
   StoreHash(pos, 32, MATE_BOUND + 1, 5, 0, 0, HASH_EXACT);
-  EXPECT_EQ(ReadHash(pos)->score, MATE_BOUND + 6);
+  EXPECT_EQ(Slot(pos)->score, MATE_BOUND + 6);
 
   // Bounds hold mates from their own node too: a mate in three plies from
   // a node at ply 4, read at ply 9, is a mate in twelve from the root.
   hashAge++;
   StoreHash(pos, 32, MATE - 7, 4, 0, 0, HASH_BETA);
-  EXPECT_EQ(ReadHash(pos)->score, MATE - 3);
+  EXPECT_EQ(Slot(pos)->score, MATE - 3);
   EXPECT_TRUE(ProbeHash(pos, 32, 0, MATE - 12, 9, &m, &flags, &score));
   EXPECT_EQ(score, MATE - 12);
   EXPECT_FALSE(ProbeHash(pos, 32, 0, MATE - 11, 9, &m, &flags, &score));
   hashAge++;
   StoreHash(pos, 32, 7 - MATE, 4, 0, 0, HASH_ALPHA);
-  EXPECT_EQ(ReadHash(pos)->score, 3 - MATE);
+  EXPECT_EQ(Slot(pos)->score, 3 - MATE);
   EXPECT_TRUE(ProbeHash(pos, 32, 12 - MATE, 0, 9, &m, &flags, &score));
   EXPECT_EQ(score, 12 - MATE);
   EXPECT_FALSE(ProbeHash(pos, 32, 11 - MATE, 0, 9, &m, &flags, &score));
@@ -192,7 +200,7 @@ TEST_F(HashTest, ProbeDepthAndLock) {
   EXPECT_FALSE(ProbeHash(other, 0, -50000, 50000, 0, &m, &flags, &score));
   EXPECT_EQ(m, 0u);
   EXPECT_EQ(flags, 0);
-  EXPECT_EQ(ReadHash(other), nullptr);
+  EXPECT_FALSE(Slot(other));
   FreePosition(other);
   // Within the window, bounds do not end the node.
   hashAge++;
@@ -206,23 +214,23 @@ TEST_F(HashTest, ReplacementByAgeAndDepth) {
   hashAge = 200;
   StoreHash(pos, 64, 1, 0, 0, 0, HASH_EXACT);
   StoreHash(pos, 48, 2, 0, 0, 0, HASH_EXACT);
-  EXPECT_EQ(ReadHash(pos)->score, 1) << "shallower store of the same generation";
+  EXPECT_EQ(Slot(pos)->score, 1) << "shallower store of the same generation";
   StoreHash(pos, 64, 3, 0, 0, 0, HASH_EXACT);
-  EXPECT_EQ(ReadHash(pos)->score, 3) << "equal depth overwrites";
+  EXPECT_EQ(Slot(pos)->score, 3) << "equal depth overwrites";
   hashAge++;
   StoreHash(pos, -16, 4, 0, 0, 0, HASH_BETA);
-  EXPECT_EQ(ReadHash(pos)->score, 4) << "an older generation always yields";
-  EXPECT_EQ(ReadHash(pos)->depth, -16);
-  EXPECT_EQ(ReadHash(pos)->age, 201);
+  EXPECT_EQ(Slot(pos)->score, 4) << "an older generation always yields";
+  EXPECT_EQ(Slot(pos)->depth, -16);
+  EXPECT_EQ(Slot(pos)->age, 201);
   // 256 generations later the slot looks current again: depth decides.
   hashAge = 201;
   StoreHash(pos, 32, 5, 0, 0, 0, HASH_EXACT);
   for (int i = 0; i < 256; i++) hashAge++;
   StoreHash(pos, 16, 6, 0, 0, 0, HASH_EXACT);
-  EXPECT_EQ(ReadHash(pos)->score, 5);
+  EXPECT_EQ(Slot(pos)->score, 5);
   hashAge++;
   StoreHash(pos, 16, 6, 0, 0, 0, HASH_EXACT);
-  EXPECT_EQ(ReadHash(pos)->score, 6);
+  EXPECT_EQ(Slot(pos)->score, 6);
 }
 
 // The key a move will give, read from the move word for the prefetch, is

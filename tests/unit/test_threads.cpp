@@ -1,0 +1,206 @@
+// The parallel search: helpers counted in the totals and the node limit,
+// the bench on one thread, the thread count's range, the clearing of every
+// table, and the main table read and written from several threads at once
+// (the ThreadSanitizer build runs these too).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "board/position.h"
+#include "frontend/state.h"
+#include "movegen/listed.h"
+#include "search/alphabeta.h"
+#include "search/search.h"
+#include "search/style.h"
+#include "search/thread.h"
+#include "search/threads.h"
+#include "search/tt.h"
+
+namespace {
+
+// Every search polls standard input; a pipe that never has any keeps a
+// run with stdin at end of file from ending them.
+void QuietInput() {
+  static bool done = false;
+  if (done) return;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  dup2(fds[0], 0);
+  done = true;
+}
+
+const char* MIDDLE_GAME = "r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2PP1N2/PP3PPP/RNBQ1RK1 w - - 0 7";
+
+int deepest = 0;
+bool NoteDepth(const Position*, int depth, int, const char*) {
+  if (depth > deepest) deepest = depth;
+  return false;
+}
+
+struct ThreadedSearch : ::testing::Test {
+  Position pos;
+  void SetUp() override {
+    QuietInput();
+    uciMode = true;  // no size lines
+    ResizeHash(16);
+    ClearAllSearchTables();
+    ClearSearchLimits();
+    searchControl.multiPV = 1;
+    searchControl.timeLimit = INFINITE_TIME;
+    ClearPosition(&pos);
+    ASSERT_TRUE(SetFen(&pos, MIDDLE_GAME));
+    deepest = 0;
+  }
+  void TearDown() override {
+    SetSearchThreads(1);
+    searchStyle = STYLE_CLASSIC;
+    ClearSearchLimits();
+  }
+  int64_t Total() const { return searchControl.nodes + searchControl.qnodes; }
+  int64_t MainOwn() const { return MainSearchThread()->nodes + MainSearchThread()->qnodes; }
+};
+
+struct StyleDepth {
+  int style, depth;
+};
+const StyleDepth STYLES[] = {{STYLE_CLASSIC, 7}, {STYLE_MODERN, 11}};
+
+// To a fixed depth with four threads: a legal answer at that depth, and the
+// helpers' nodes in the total (with one thread the total is its own).
+TEST_F(ThreadedSearch, ThreadsSearchToDepthAndCountTheirNodes) {
+  for (const StyleDepth& c : STYLES) {
+    for (int threads : {1, 4}) {
+      SetUp();
+      searchStyle = c.style;
+      SetSearchThreads(threads);
+      searchControl.depthLimit = c.depth;
+      const Move best = RunSearch(&pos, MODE_THINK, NoteDepth);
+      EXPECT_TRUE(IsListedMove(&pos, best)) << c.style << " " << threads;
+      EXPECT_EQ(deepest, c.depth) << c.style << " " << threads;
+      EXPECT_EQ(searchControl.stop, STOP_NONE);
+      if (threads == 1)
+        EXPECT_EQ(Total(), MainOwn()) << c.style;
+      else
+        EXPECT_GT(Total(), MainOwn()) << c.style;
+    }
+  }
+}
+
+// "go nodes" counts every thread and ends close to the limit.
+TEST_F(ThreadedSearch, NodeLimitIsTheSumOverThreads) {
+  const int64_t LIMIT = 300000;
+  for (const StyleDepth& c : STYLES) {
+    SetUp();
+    searchStyle = c.style;
+    SetSearchThreads(4);
+    searchControl.nodeLimit = LIMIT;
+    const Move best = RunSearch(&pos, MODE_THINK, NoteDepth);
+    EXPECT_TRUE(IsListedMove(&pos, best)) << c.style;
+    EXPECT_GE(Total(), LIMIT) << c.style;
+    // Each thread hands its count over every 1024 nodes.
+    EXPECT_LE(Total(), LIMIT + 4 * 2 * 1024 + 1024) << c.style;
+    EXPECT_LT(MainOwn(), LIMIT) << c.style;
+  }
+}
+
+// The bench's node count is the signature: one thread whatever the setting.
+TEST_F(ThreadedSearch, BenchSearchesOnOneThread) {
+  int64_t nodes[2];
+  for (int i = 0; i < 2; i++) {
+    SetUp();
+    SetSearchThreads(i == 0 ? 1 : 4);
+    searchControl.depthLimit = 6;
+    RunSearch(&pos, MODE_BENCH, NoteDepth);
+    nodes[i] = Total();
+    EXPECT_EQ(Total(), MainOwn());
+  }
+  EXPECT_EQ(nodes[0], nodes[1]);
+}
+
+TEST(ThreadCount, HeldToItsRange) {
+  const int most = MaxSearchThreads();
+  EXPECT_GE(most, 64);
+  EXPECT_GE(most, (int)std::thread::hardware_concurrency());
+  const struct {
+    int set, want;
+  } cases[] = {{-3, 1}, {0, 1}, {1, 1}, {7, 7}, {most, most}, {most + 1, most}, {1 << 30, most}};
+  for (const auto& c : cases) {
+    SetSearchThreads(c.set);
+    EXPECT_EQ(SearchThreads(), c.want) << c.set;
+  }
+  SetSearchThreads(1);
+}
+
+// Clear Hash: the main table, killers, history and caches all forgotten, so
+// the next search is the one a fresh engine makes.
+TEST_F(ThreadedSearch, ClearAllSearchTablesForgetsEverything) {
+  int64_t nodes[2];
+  for (int i = 0; i < 2; i++) {
+    SetSearchThreads(3);
+    searchControl.depthLimit = 6;
+    RunSearch(&pos, MODE_THINK, NoteDepth);
+    HashData d;
+    EXPECT_TRUE(ReadHash(&pos, &d));
+    ClearAllSearchTables();
+    EXPECT_FALSE(ReadHash(&pos, &d));
+    const SearchThread* t = MainSearchThread();
+    for (int p = 0; p < 14; p++)
+      for (int s = 0; s < 64; s++) ASSERT_EQ(t->history[p][s], 0);
+    for (const EvalCacheEntry& e : t->evals.slots) ASSERT_EQ(e.key | e.occupied, 0u);
+    SetSearchThreads(1);
+    searchControl.depthLimit = 6;
+    RunSearch(&pos, MODE_BENCH, NoteDepth);
+    nodes[i] = Total();
+    ClearAllSearchTables();
+  }
+  EXPECT_EQ(nodes[0], nodes[1]);
+}
+
+// Writers race on the slots of a few keys while readers probe them: every
+// entry a reader trusts is one some writer stored whole.
+TEST(SharedTable, TornEntriesAreNeverTrusted) {
+  uciMode = true;
+  ResizeHash(1);
+  hashAge = 1;
+  const uint64_t BASE = 0x9E3779B97F4A7C15ULL;
+  const int KEYS = 2, WRITERS = 3, READERS = 2, ROUNDS = 1000000;
+  std::atomic<int> trusted{0}, torn{0}, waiting{WRITERS + READERS};
+  // All start together, so that they overlap.
+  auto together = [&] {
+    waiting--;
+    while (waiting.load() > 0) std::this_thread::yield();
+  };
+  std::vector<std::thread> threads;
+  for (int w = 0; w < WRITERS; w++)
+    threads.emplace_back([=, &together] {
+      together();
+      for (int i = 0; i < ROUNDS; i++) {
+        const uint64_t key = BASE + (uint64_t)((i + w) % KEYS);
+        // Everything stored follows from the lock and the round.
+        const int round = i & 0x3FFF;
+        const Move move = (Move)(HashLock(key) ^ (uint32_t)round);
+        StoreSlot(HashSlot(key), key, 16, round, 0, round & 3, move, HASH_EXACT);
+      }
+    });
+  for (int r = 0; r < READERS; r++)
+    threads.emplace_back([&, r] {
+      together();
+      for (int i = 0; i < ROUNDS; i++) {
+        const uint64_t key = BASE + (uint64_t)((i + r) % KEYS);
+        Move move;
+        int flags, score;
+        if (!ProbeSlot(HashSlot(key), key, 16, -1, 1 << 20, 0, &move, &flags, &score)) continue;
+        trusted++;
+        if (move != (Move)(HashLock(key) ^ (uint32_t)score) || flags != (score & 3)) torn++;
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_GT(trusted.load(), 0);
+  EXPECT_EQ(torn.load(), 0);
+  ClearAllSearchTables();
+}
+
+}  // namespace
