@@ -31,6 +31,22 @@ REPORT_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime erro
 _stderr_files = []
 
 
+# The answers to "uci" and "xboard", exactly: the option table's rows in order.
+UCI_ANSWER = ("id name Sorlet 5.5 QX\nid author Orlund\n"
+       "option name Hash type spin default 32 min 1 max 32768\n"
+       "option name MultiPV type spin default 1 min 1 max 128\n"
+       "option name Style type combo default classic var classic var modern\n"
+       # Up to the machine's cores, at least 64.
+       "option name Threads type spin default 1 min 1 max %d\n" % max(64, os.cpu_count() or 1) +
+       "option name Move Overhead type spin default 10 min 0 max 5000\n"
+       "option name Clear Hash type button\n"
+       "option name Ponder type check default false\n"
+       "option name UCI_Chess960 type check default false\nuciok\n")
+XBOARD_FEATURE = ('\nfeature myname="Sorlet 5.5 QX" setboard=1 analyze=1 colors=0 san=0 ping=1'
+           ' name=1 sigint=0 memory=1 smp=1 variants="normal,fischerandom" option="Style -combo classic /// modern"'
+           ' option="Move Overhead -spin 10 0 5000" option="Clear Hash -button" done=1\n\n')
+
+
 def _new_stderr():
     f = tempfile.TemporaryFile()
     _stderr_files.append(f)

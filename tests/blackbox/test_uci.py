@@ -12,16 +12,7 @@ import engine  # noqa: E402
 from engine import check  # noqa: E402
 from move_oracle import Oracle  # noqa: E402
 
-UCI = ("id name Sorlet 5.5 QX\nid author Orlund\n"
-       "option name Hash type spin default 32 min 1 max 32768\n"
-       "option name MultiPV type spin default 1 min 1 max 128\n"
-       "option name Style type combo default classic var classic var modern\n"
-       # Up to the machine's cores, at least 64.
-       "option name Threads type spin default 1 min 1 max %d\n" % max(64, os.cpu_count() or 1) +
-       "option name Move Overhead type spin default 10 min 0 max 5000\n"
-       "option name Clear Hash type button\n"
-       "option name Ponder type check default false\n"
-       "option name UCI_Chess960 type check default false\nuciok\n")
+UCI = engine.UCI_ANSWER
 INFO = re.compile(r"^info multipv (\d+) depth (\d+) score (cp -?\d+|mate -?\d+) "
                   r"nodes \d+ time \d+ pv( [a-h][1-8][a-h][1-8][qrbn]?)+ $")
 

@@ -100,8 +100,10 @@ TEST_F(ThreadedSearch, NodeLimitIsTheSumOverThreads) {
     const Move best = RunSearch(&pos, MODE_THINK, NoteDepth);
     EXPECT_TRUE(IsListedMove(&pos, best)) << c.style;
     EXPECT_GE(Total(), LIMIT) << c.style;
-    // Each thread hands its count over every 1024 nodes.
-    EXPECT_LE(Total(), LIMIT + 4 * 2 * 1024 + 1024) << c.style;
+    // Each thread hands its count over every 1024 nodes and sees the stop
+    // within a few more; on a machine with more threads than free cores a
+    // thread may search well past that before it runs again.
+    EXPECT_LE(Total(), LIMIT + LIMIT / 4) << c.style;
     EXPECT_LT(MainOwn(), LIMIT) << c.style;
   }
 }
