@@ -14,6 +14,7 @@ static int SearchCaptures(SearchThread* t, Position* pos, int alpha, int beta, i
 int Quiesce(SearchThread* t, Position* pos, int alpha, int beta, int ply) {
   t->pvLength[ply] = 0;
   CountNode(t, true);
+  if (ply > t->selDepth) t->selDepth = ply;
   if (ply >= MAX_PLY) return 0;
 
   // A set-up with dozens of queens can evaluate beyond the mate scores and

@@ -7,6 +7,7 @@
 #include "movegen/listed.h"
 #include "movegen/san.h"
 #include "search/alphabeta.h"
+#include "search/modern/record.h"
 #include "search/root.h"
 #include "search/search.h"
 #include "search/thread.h"
@@ -118,8 +119,12 @@ void PrintUciLines(int depth) {
     Append("\n");
     Out(reportLine);
   }
+  // The summary adds the deepest ply reached and the table's use.
+  const SearchThread* t = MainSearchThread();
+  const int selDepth = t->selDepth > t->modern->selDepth ? t->selDepth : t->modern->selDepth;
   if (elapsed > 0)
-    OutF("info time %d nodes %" PRId64 " nps %" PRId64 "\n", elapsed, n, n / elapsed * 1000);
+    OutF("info time %d nodes %" PRId64 " nps %" PRId64 " seldepth %d hashfull %d\n", elapsed, n,
+         n / elapsed * 1000, selDepth > depth ? selDepth : depth, HashFullPermille());
 }
 
 }  // namespace

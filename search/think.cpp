@@ -6,6 +6,7 @@
 #include "search/alphabeta.h"
 #include "search/modern/modern.h"
 #include "search/ordering.h"
+#include "search/modern/record.h"
 #include "search/search.h"
 #include "search/style.h"
 #include "search/thread.h"
@@ -168,6 +169,8 @@ Move RunSearch(Position* pos, int mode, IterationReport report) {
   SearchThread* t = MainSearchThread();
   CopyPosition(&t->root, pos);
   ClearSearchTables(t);
+  t->selDepth = 0;
+  t->modern->selDepth = 0;
   if (modern) ModernStartSearch(t);
   if (mode != MODE_EPD) EchoPosition(&t->root);
   StartHelpers(t, modern, mode == MODE_BENCH ? 1 : SearchThreads());

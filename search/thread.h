@@ -18,6 +18,7 @@ const int PV_SLOTS = MAX_PLY + 2;
 struct SearchThread {
   int32_t id;
   int32_t iterDepth;  // the iteration being searched, in plies
+  int32_t selDepth;   // the deepest ply the classic search has reached
   int64_t nodes, qnodes;
   // nodes + qnodes as a helper last handed them over, for the main thread's sum.
   std::atomic<int64_t> shared;

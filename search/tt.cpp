@@ -107,6 +107,17 @@ void ResizeHash(int32_t megabytes) {
 
 int32_t HashMegabytes() { return hashMegabytes; }
 
+int HashFullPermille() {
+  const int n = hashEntries < 1000 ? hashEntries : 1000;
+  const uint8_t age = hashAge.load(std::memory_order_relaxed);
+  int used = 0;
+  for (int i = 0; i < n; i++) {
+    const uint64_t meta = LoadWord(&hashTable[i].meta);
+    used += meta != 0 && MetaAge(meta) == age;
+  }
+  return n > 0 ? used * 1000 / n : 0;
+}
+
 bool ProbeHash(const Position* pos, int depth, int alpha, int beta, int ply,
                Move* move, int* flags, int* score) {
   return ProbeSlot(HashSlot(pos->hash), pos->hash, depth, alpha, beta, ply, move, flags, score);

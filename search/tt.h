@@ -87,6 +87,9 @@ void AllocHash();
 // Both tables anew at a size; below 1 MB means 1 MB, and memory that cannot
 // be had leaves the previous size (said in one line).
 void ResizeHash(int32_t megabytes);
+// Per mille of the table's first entries written by this search's
+// generation, as UCI's hashfull.
+int HashFullPermille();
 // The size in megabytes the tables now have.
 int32_t HashMegabytes();
 

@@ -87,6 +87,20 @@ def test_each_row_in_each_form():
           "hash: %r" % out[-900:])
 
 
+def test_summary_lines_carry_seldepth_nps_and_hashfull():
+    for style in ("classic", "modern"):
+        out = run(["setoption name Style value " + style, "setoption name Hash value 1",
+                   "position fen " + FEN, "go depth 9", "WAIT"])
+        rows = re.findall(r"^info multipv 1 depth (\d+) .*\ninfo time \d+ nodes (\d+) nps (\d+) "
+                          r"seldepth (\d+) hashfull (\d+)$", out, re.M)
+        check(len(rows) >= 5, "%s: summaries %r" % (style, out[-800:]))
+        for depth, nodes, nps, sel, full in rows:
+            check(int(sel) >= int(depth) and 0 <= int(full) <= 1000 and int(nps) > 0,
+                  "%s: depth %s seldepth %s hashfull %s" % (style, depth, sel, full))
+        # A 1 MB table fills as the search deepens.
+        check(int(rows[-1][4]) > int(rows[0][4]), "%s: hashfull %r" % (style, [r[4] for r in rows]))
+
+
 def test_move_overhead_comes_off_the_budget():
     def elapsed(overhead):
         s = Session()
@@ -150,5 +164,6 @@ def test_an_option_that_cannot_change_during_a_search_waits_for_its_end():
 
 if __name__ == "__main__":
     main([test_every_row_is_offered, test_each_row_in_each_form,
+          test_summary_lines_carry_seldepth_nps_and_hashfull,
           test_move_overhead_comes_off_the_budget, test_bad_values_and_unknown_names_change_nothing,
           test_an_option_that_cannot_change_during_a_search_waits_for_its_end])

@@ -1,6 +1,7 @@
 // Iteration reports in both forms, the move budget and the clock test.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "board/position.h"
@@ -123,8 +124,14 @@ TEST(SearchReport, UciLines) {
       "info multipv 5 depth 9 score cp -" + std::to_string(MATE_BOUND) + tail + "h2h3 h7h6 \n"
       "info multipv 6 depth 9 score mate -30" + tail + "a2a3 h7h6 \n"
       "info multipv 7 depth 9 score mate -1" + tail + "b1c3 h7h6 \n"
-      "info time " + ms + " nodes 20999 nps 20000\n";
-  EXPECT_EQ(out, expected);
+      "info time " + ms + " nodes 20999 nps 20000 seldepth ";
+  // The summary ends with the deepest ply (at least the depth) and the table's use.
+  ASSERT_EQ(out.substr(0, expected.size()), expected);
+  int selDepth = -1, hashFull = -1;
+  ASSERT_EQ(sscanf(out.c_str() + expected.size(), "%d hashfull %d\n", &selDepth, &hashFull), 2) << out;
+  EXPECT_GE(selDepth, 9);
+  EXPECT_GE(hashFull, 0);
+  EXPECT_LE(hashFull, 1000);
 }
 
 // Every mate the search can reach is a mate in xboard's form too: the
