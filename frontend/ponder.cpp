@@ -90,7 +90,7 @@ bool PonderLine(const char* line) {
   }
   if (MatchCommand(line, "otim", 4)) return true;
   // Not the engine's move to make: nothing to move now.
-  if (MatchCommand(line, "?", 1)) {
+  if (MatchCommand(line, "?", 1) || MatchCommand(line, "stop", 4)) {
     sc.stop = STOP_ABORT;
     return true;
   }

@@ -26,11 +26,14 @@ bool Is(const CommandRow* row, const char* keyword) {
   return row != nullptr && strcmp(row->keyword, keyword) == 0;
 }
 
-// Lines left out: "quit" would end the run, the file commands would read
-// whatever the input names, big hashes, deep perfts and deep benches (the
-// bench does not poll) only cost time.
+// Lines left out: "quit" would end the run, "hard" would wait for a reply,
+// the file commands would read whatever the input names, big hashes, many
+// threads, deep perfts and deep benches (the bench does not poll) only cost
+// time.
 bool Skipped(const CommandRow* row, const char* line) {
   if (Is(row, "quit") || Is(row, "load") || Is(row, "mt") || Is(row, "epdtest")) return true;
+  // Pondering under xboard waits for the opponent's move, which no line brings.
+  if (Is(row, "hard")) return true;
   if (Is(row, "perft")) {
     int32_t depth = 1;
     const char* word = WordAt(line, 1);
@@ -42,12 +45,17 @@ bool Skipped(const CommandRow* row, const char* line) {
     if (!word) return true;
     return BenchDepthFrom(word, WordLength(word)) > MAX_FUZZ_BENCH;
   }
-  if (Is(row, "setoption")) {
-    const char* name = WordAt(line, 2);
-    const char* value = WordAt(line, 4);
-    int32_t mb = 0;
-    if (value) ReadInt(value, &mb);
-    return name && WordEquals(name, "Hash") && mb > MAX_FUZZ_HASH_MB;
+  // Option lines in any form and case, "memory" and "cores": a number above
+  // the small limit could ask for gigabytes or dozens of threads.
+  if (Is(row, "setoption") || Is(row, "option") || Is(row, "memory") || Is(row, "cores")) {
+    for (const char* p = line; *p; p++) {
+      if (*p < '0' || *p > '9') continue;
+      int32_t n = 0;
+      ReadInt(p, &n);
+      if (n > MAX_FUZZ_HASH_MB) return true;
+      while (*p >= '0' && *p <= '9') p++;
+      if (!*p) break;
+    }
   }
   return false;
 }
