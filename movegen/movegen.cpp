@@ -252,12 +252,17 @@ void GenerateCapturesInto(const Position* pos, MoveList* list) {
 bool HasLegalMove(Position* pos, int list) { return HasLegalMoveIn(pos, &moveLists[list]); }
 
 bool HasLegalMoveIn(Position* pos, MoveList* list) {
+  // Taking a move back does not restore last_move; the position is left
+  // exactly as it was.
+  const Move last = pos->last_move;
   GenerateAllInto(pos, list);
   const MoveList& l = *list;
-  for (int i = 0; i < l.moveCount; i++) {
+  bool found = false;
+  for (int i = 0; i < l.moveCount && !found; i++) {
     if (!MakeMove(pos, l.entries[i].move)) continue;
     UnmakeMove(pos);
-    return true;
+    found = true;
   }
-  return false;
+  pos->last_move = last;
+  return found;
 }

@@ -91,22 +91,6 @@ Move Iterate(SearchThread* t, bool timed, IterationReport report, bool modern) {
   return best;
 }
 
-// True when the side to move has a legal move; the front-end's list is free
-// before a search starts. The position is left exactly as it was (taking a
-// move back does not restore last_move).
-bool HasLegalMove(Position* pos) {
-  const Move last = pos->last_move;
-  GenerateAll(pos, 0);
-  const MoveList& list = moveLists[0];
-  bool found = false;
-  for (int i = 0; i < list.moveCount && !found; i++) {
-    if (!MakeMove(pos, list.entries[i].move)) continue;
-    UnmakeMove(pos);
-    found = true;
-  }
-  pos->last_move = last;
-  return found;
-}
 
 // The answer when the side to move is mated or stalemated: UCI's null move,
 // else the game's result in the form xboard takes as a claim.
@@ -207,7 +191,7 @@ Move ExpectedReply(Position* pos, Move best) {
 void Think(Position* pos) {
   SearchControl& sc = searchControl;
   // Mated or stalemated: nothing to search.
-  bool noMove = !HasLegalMove(pos);
+  bool noMove = !HasLegalMove(pos, 0);
   Move best = 0;
   if (noMove) {
     StartSearch(MODE_THINK);
@@ -255,7 +239,7 @@ void Think(Position* pos) {
 void Analyze(Position* pos) {
   SearchControl& sc = searchControl;
   for (;;) {
-    if (HasLegalMove(pos)) {
+    if (HasLegalMove(pos, 0)) {
       RunSearch(pos, MODE_ANALYZE);
     } else {
       // Mate or stalemate on the board: shown, not searched.
