@@ -5,6 +5,7 @@
 
 #include "board/position.h"
 #include "frontend/command.h"
+#include "frontend/options.h"
 #include "frontend/state.h"
 #include "movegen/movelist.h"
 #include "search/style.h"
@@ -18,7 +19,7 @@
 #endif
 
 static const char USAGE[] =
-    "Usage: sorlet [-log] [-hash N] [-style S] [bench [DEPTH]]\n"
+    "Usage: sorlet [-log] [-hash N] [-style S] [-option NAME=VALUE] [bench [DEPTH]]\n"
     "       sorlet --help | --version\n"
     "\n"
     "Sorlet is a chess engine for xboard/WinBoard and UCI interfaces; it also\n"
@@ -28,6 +29,8 @@ static const char USAGE[] =
     "               in the current directory\n"
     "  -hash N      hash tables of N megabytes in all (default 32)\n"
     "  -style S     playing style: classic (the default) or modern, the strong one\n"
+    "  -option NAME=VALUE\n"
+    "               set an engine option as an interface would (\"uci\" lists them)\n"
     "  bench [D]    search the fixed bench positions to depth D (default 8) in\n"
     "               both styles, print the node counts and the speed, and exit\n"
     "  --help       print this text and exit\n"
@@ -60,7 +63,8 @@ static void AnswerInfoRequest(int argc, char** argv) {
 
 // True when argv[i] is the value of an option that takes one.
 static bool IsOptionValue(char** argv, int i) {
-  return strcmp(argv[i - 1], "-hash") == 0 || strcmp(argv[i - 1], "-style") == 0;
+  return strcmp(argv[i - 1], "-hash") == 0 || strcmp(argv[i - 1], "-style") == 0 ||
+         strcmp(argv[i - 1], "-option") == 0;
 }
 
 // The depth of a "bench" on the command line: the one word after it that is
@@ -74,7 +78,9 @@ static int BenchRequest(int argc, char** argv) {
   int depth = BENCH_DEFAULT_DEPTH, words = 0;
   for (int i = at + 1; i < argc; i++) {
     if (strcmp(argv[i], "-log") == 0 || strcmp(argv[i], "-hash") == 0) continue;
-    if (strcmp(argv[i], "-style") == 0 || IsOptionValue(argv, i)) continue;
+    if (strcmp(argv[i], "-style") == 0 || strcmp(argv[i], "-option") == 0 ||
+        IsOptionValue(argv, i))
+      continue;
     words++;
     depth = BenchDepthFrom(argv[i], (int)strlen(argv[i]));
     if (words > 1 || depth == 0) {
@@ -86,26 +92,10 @@ static int BenchRequest(int argc, char** argv) {
   return depth;
 }
 
-// "-style S" sets the style of every search; a word that names none is
-// refused before anything starts. False then.
-static bool ReadStyleOption(int argc, char** argv) {
-  for (int i = 1; i < argc; i++) {
-    if (strcmp(argv[i], "-style") != 0) continue;
-    int style = i + 1 < argc ? StyleByName(argv[i + 1], (int)strlen(argv[i + 1])) : -1;
-    if (style < 0) {
-      fprintf(stderr, "sorlet: -style takes classic or modern, not '%s'\nTry 'sorlet --help'.\n",
-              i + 1 < argc ? argv[i + 1] : "");
-      return false;
-    }
-    searchStyle = style;
-  }
-  return true;
-}
-
 int main(int argc, char** argv) {
   AnswerInfoRequest(argc, argv);
   int benchDepth = BenchRequest(argc, argv);
-  if (benchDepth < 0 || !ReadStyleOption(argc, argv)) return 2;
+  if (benchDepth < 0 || !ReadCommandLineOptions(argc, argv, false)) return 2;
 
   // 1. Command line: "-log" opens the log, "-hash N" asks for a hash size.
   int32_t requestedHash = 0;
@@ -139,6 +129,8 @@ int main(int argc, char** argv) {
     // A negative size asks for the smallest tables.
     ResizeHash(requestedHash < 1 ? 1 : requestedHash);
   }
+  // Options named on the command line, checked before the start.
+  ReadCommandLineOptions(argc, argv, true);
   // 9.
   Out("\n");
   // 10. The game position.

@@ -1,5 +1,6 @@
 #include "board/check.h"
 
+
 #include "board/position.h"
 
 // The keys a record must carry, from its board, side, rights and
@@ -23,15 +24,23 @@ static bool EpSupported(const Position* pos) {
   return Row(e) == 5 && b[e] == NOPIECE && b[e - 8] == WP && b[e + 8] == NOPIECE;
 }
 
+// Each right held has its king and rook in place, and its move, squares
+// and mask agree with them.
 static bool CastlingSupported(const Position* pos) {
-  const uint8_t* b = pos->board;
-  const int c = pos->castling;
-  if ((c & (CASTLE_WK | CASTLE_WQ)) && b[E1] != WK) return false;
-  if ((c & (CASTLE_BK | CASTLE_BQ)) && b[E8] != BK) return false;
-  if ((c & CASTLE_WK) && b[H1] != WR) return false;
-  if ((c & CASTLE_WQ) && b[A1] != WR) return false;
-  if ((c & CASTLE_BK) && b[H8] != BR) return false;
-  if ((c & CASTLE_BQ) && b[A8] != BR) return false;
+  const int rights = pos->castling & 15;
+  uint8_t rooks[4];
+  for (int i = 0; i < 4; i++) rooks[i] = pos->castleRook[i];
+  Position copy;
+  CopyPosition(&copy, pos);
+  SetCastling(&copy, rights, rooks);
+  if (copy.castling != pos->castling) return false;
+  for (int i = 0; i < 4; i++) {
+    if (!(rights & (1 << i))) continue;
+    if (copy.castleMove[i] != pos->castleMove[i] || copy.castleEmpty[i] != pos->castleEmpty[i])
+      return false;
+    const int king = MoveFrom(pos->castleMove[i]), rook = pos->castleRook[i];
+    if ((pos->castleMask[king] | pos->castleMask[rook]) & (1 << i)) return false;
+  }
   return true;
 }
 

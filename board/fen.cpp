@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/position.h"
+#include "shell/mode.h"
 
 int SquareFromText(const char* text) {
   if (strlen(text) != 2) return 64;
@@ -23,12 +24,9 @@ static long LeadingNumber(const char* text) {
 
 // Rights and en-passant squares the placement cannot support are dropped, so
 // that no castling or en-passant capture is offered that cannot be played.
-static void DropImpossibleRights(Position* pos) {
+// The castling rights are dropped by SetCastling.
+static void DropImpossibleEp(Position* pos) {
   const uint8_t* b = pos->board;
-  if (b[E1] != WK || b[H1] != WR) pos->castling &= ~CASTLE_WK;
-  if (b[E1] != WK || b[A1] != WR) pos->castling &= ~CASTLE_WQ;
-  if (b[E8] != BK || b[H8] != BR) pos->castling &= ~CASTLE_BK;
-  if (b[E8] != BK || b[A8] != BR) pos->castling &= ~CASTLE_BQ;
   int e = pos->ep;
   if (e == 64) return;
   // The square a pawn of the side not to move just passed over: empty, with
@@ -111,13 +109,42 @@ static bool ReadSide(Position* pos, const char* field) {
   return false;
 }
 
-// Each right letter anywhere in the field; the rest adds nothing.
-static uint8_t CastlingRights(const char* field) {
-  uint8_t rights = 0;
-  if (strchr(field, 'K')) rights |= CASTLE_WK;
-  if (strchr(field, 'Q')) rights |= CASTLE_WQ;
-  if (strchr(field, 'k')) rights |= CASTLE_BK;
-  if (strchr(field, 'q')) rights |= CASTLE_BQ;
+// The rights the field names, each with its rook, read against the
+// placement: K, Q, k and q are the rooks on h and a with the king on e in
+// standard chess and the outermost rooks in Chess960 (X-FEN); a file letter
+// (Shredder-FEN, or X-FEN's inner rook) is the rook on that file, on the
+// side of the king it stands. The first letter for a right holds; other
+// characters add nothing. Rights without their king and rook are dropped
+// later, by SetCastling.
+static int ReadCastling(const Position* pos, const char* field, uint8_t rooks[4]) {
+  int rights = 0;
+  for (const char* ch = field; *ch != '\0'; ch++) {
+    const char x = *ch;
+    int c, rook;
+    bool kingSide;
+    if (x == 'K' || x == 'Q' || x == 'k' || x == 'q') {
+      c = x == 'k' || x == 'q' ? BLACK : WHITE;
+      kingSide = x == 'K' || x == 'k';
+      if (chess960Mode) {
+        rook = OutermostRook(pos, c, kingSide);
+      } else {
+        if (Col(pos->king[c]) != 4) continue;
+        rook = (c == WHITE ? 56 : 0) + (kingSide ? 7 : 0);
+      }
+    } else if ((x >= 'A' && x <= 'H') || (x >= 'a' && x <= 'h')) {
+      c = x >= 'a' ? BLACK : WHITE;
+      const int file = x - (c == BLACK ? 'a' : 'A');
+      if (file == Col(pos->king[c])) continue;
+      kingSide = file > Col(pos->king[c]);
+      rook = (c == WHITE ? 56 : 0) + file;
+    } else {
+      continue;
+    }
+    const int i = CastleIndex(c, kingSide);
+    if (rights & (1 << i) || rook > H1) continue;
+    rights |= 1 << i;
+    rooks[i] = (uint8_t)rook;
+  }
   return rights;
 }
 
@@ -140,11 +167,13 @@ int SetFen(Position* pos, const char* text) {
   copy[sizeof copy - 1] = '\0';
   char* fields[6];
   const int n = SplitFields(copy, fields);
+  int rights = 0;
+  uint8_t rooks[4] = {64, 64, 64, 64};
 
   // Reading stops at the first missing field, or at a side it cannot read.
   if (n >= 1) ReadPlacement(pos, fields[0]);
   if (n >= 2 && ReadSide(pos, fields[1])) {
-    if (n >= 3) pos->castling = CastlingRights(fields[2]);
+    if (n >= 3) rights = ReadCastling(pos, fields[2], rooks);
     if (n >= 4) pos->ep = (uint8_t)SquareFromText(fields[3]);
     if (n >= 5) {
       long f = LeadingNumber(fields[4]);
@@ -156,9 +185,36 @@ int SetFen(Position* pos, const char* text) {
     }
   }
   Recount(pos);
-  DropImpossibleRights(pos);
+  SetCastling(pos, rights, rooks);
+  DropImpossibleEp(pos);
   SetKeys(pos);
   return 1;
+}
+
+// The rights as the mode in force reads them: KQkq while every right is
+// the standard one; else X-FEN in xboard's Fischer random and on the
+// console in Chess960 mode, and Shredder-FEN (the rooks' files) for UCI and
+// in standard mode, where KQkq keep their standard meaning.
+static char* WriteCastling(const Position* pos, char* o) {
+  const int rights = pos->castling & 15;
+  if (!rights) {
+    *o++ = '-';
+    return o;
+  }
+  bool standard = true;
+  for (int i = 0; i < 4; i++)
+    if (rights & (1 << i)) standard = standard && IsStandardCastle(pos->king[i >> 1], pos->castleRook[i]);
+  const bool xfen = chess960Mode && !uciMode;
+  static const char RIGHT_LETTER[4] = {'K', 'Q', 'k', 'q'};
+  for (int i = 0; i < 4; i++) {
+    if (!(rights & (1 << i))) continue;
+    const int c = i >> 1, rook = pos->castleRook[i];
+    if (standard || (xfen && OutermostRook(pos, c, !(i & 1)) == rook))
+      *o++ = RIGHT_LETTER[i];
+    else
+      *o++ = (char)((c == WHITE ? 'A' : 'a') + Col(rook));
+  }
+  return o;
 }
 
 char* GetFen(const Position* pos, char* out) {
@@ -183,11 +239,7 @@ char* GetFen(const Position* pos, char* out) {
   *o++ = ' ';
   *o++ = pos->side == WHITE ? 'w' : 'b';
   *o++ = ' ';
-  if (!(pos->castling & 15)) *o++ = '-';
-  if (pos->castling & CASTLE_WK) *o++ = 'K';
-  if (pos->castling & CASTLE_WQ) *o++ = 'Q';
-  if (pos->castling & CASTLE_BK) *o++ = 'k';
-  if (pos->castling & CASTLE_BQ) *o++ = 'q';
+  o = WriteCastling(pos, o);
   *o++ = ' ';
   if (pos->ep == 64) {
     *o++ = '-';

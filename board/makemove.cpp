@@ -96,6 +96,22 @@ static inline void UntakePiece(Position* pos, unsigned f, unsigned t, unsigned p
   pos->bitboards[14 + Color(x)] ^= bf;
 }
 
+// A single square emptied or filled for a take-back, the key left alone.
+static inline void Lift(Position* pos, int f) {
+  const int p = pos->board[f];
+  pos->board[f] = NOPIECE;
+  pos->bitboards[p] ^= BB_SINGLE[f];
+  pos->bitboards[NOPIECE] ^= BB_SINGLE[f];
+  pos->bitboards[14 + Color(p)] ^= BB_SINGLE[f];
+}
+
+static inline void Drop(Position* pos, int f, int p) {
+  pos->board[f] = (uint8_t)p;
+  pos->bitboards[p] ^= BB_SINGLE[f];
+  pos->bitboards[NOPIECE] ^= BB_SINGLE[f];
+  pos->bitboards[14 + Color(p)] ^= BB_SINGLE[f];
+}
+
 // Pawn move of colour c (pawn code pc); dir is the forward step.
 static inline void MovePawn(Position* pos, int from, int to, int pc, int captured,
                             int promotion, int c, int dir) {
@@ -120,36 +136,32 @@ static inline void MovePawn(Position* pos, int from, int to, int pc, int capture
   pos->ep = (to - from == 2 * dir) ? (uint8_t)(from + dir) : 64;
 }
 
-// Castling of colour c from its home square: the king is lifted, the rook
-// moved, then the squares tested, and the king put down last, so that the
-// king's own square shields nothing. Returns true when a square is attacked.
-static bool Castle(Position* pos, int home, int to, int c) {
-  const int kc = c == WHITE ? WK : BK;
-  const int rc = c == WHITE ? WR : BR;
+// Castling of colour c, king and rook from wherever they started. The
+// king's squares are tested as they stand before the move; a rook that
+// shielded the king's new square is caught by the test of the king after it.
+// Both are lifted before either is put down, as either may land where the
+// other stood. Returns true when a square is attacked.
+static bool Castle(Position* pos, Move m, int c) {
+  const int king = MoveFrom(m), to = MoveTo(m), rook = CastleRook(m);
+  const bool kingSide = Col(to) == 6;
+  const int rookTo = to + (kingSide ? -1 : 1);
   const int enemy = 1 - c;
-  bool illegal;
-  RemovePiece(pos, home);
-  if (to == home + 2) {
-    RemovePiece(pos, home + 3);
-    PutPiece(pos, home + 1, rc);
-    pos->castling |= c == WHITE ? CASTLED_WK : CASTLED_BK;
-    illegal = IsAttacked(pos, home, enemy) || IsAttacked(pos, home + 1, enemy) ||
-              IsAttacked(pos, home + 2, enemy);
-  } else {
-    RemovePiece(pos, home - 4);
-    PutPiece(pos, home - 1, rc);
-    pos->castling |= c == WHITE ? CASTLED_WQ : CASTLED_BQ;
-    illegal = IsAttacked(pos, home, enemy) || IsAttacked(pos, home - 1, enemy) ||
-              IsAttacked(pos, home - 2, enemy);
+  bool illegal = false;
+  // From the king's square on, where an attack (a check) is likeliest.
+  const int step = to > king ? 1 : -1;
+  for (int s = king;; s += step) {
+    if (IsAttacked(pos, s, enemy)) {
+      illegal = true;
+      break;
+    }
+    if (s == to) break;
   }
-  PutPiece(pos, to, kc);
+  RemovePiece(pos, king);
+  RemovePiece(pos, rook);
+  PutPiece(pos, rookTo, WR | c);
+  PutPiece(pos, to, WK | c);
+  pos->castling |= kingSide ? (c == WHITE ? CASTLED_WK : CASTLED_BK) : (c == WHITE ? CASTLED_WQ : CASTLED_BQ);
   return illegal;
-}
-
-// A king's move of two squares from its home square, the only castling form.
-static inline bool IsCastling(int from, int to, int captured, int c) {
-  const int home = c == WHITE ? E1 : E8;
-  return from == home && (to == home + 2 || to == home - 2) && !captured;
 }
 
 // The fields a history entry keeps lie in the same order, castling to key,
@@ -184,17 +196,25 @@ static inline void PushUndo(Position* pos, Move m) {
 // the turn.
 // The key drops the old en-passant file and takes the new one only when the
 // capture is really possible, so that transpositions share a key.
+// PAWN is false for a mover that cannot have made a double step.
+template <bool PAWN>
 static inline void PassTurn(Position* pos, unsigned from, unsigned to) {
   pos->ply += 1;
-  const unsigned before = pos->castling & 15;
-  pos->castling &= CASTLE_MASK[from] & CASTLE_MASK[to];
+  const unsigned before = pos->castling;
+  pos->castling &= pos->castleMask[from] & pos->castleMask[to];
   pos->side ^= 1;
   pos->opp ^= 1;
-  uint64_t key = pos->hash ^ SIDE_KEY ^ CASTLE_KEY[before] ^ CASTLE_KEY[pos->castling & 15] ^
-                 EP_KEY[pos->epkey];
-  pos->epkey = 0;
-  if (pos->ep != 64 && EpCapturePossible(pos)) {
-    pos->epkey = (uint8_t)(Col(pos->ep) + 1);
+  uint64_t key = pos->hash ^ SIDE_KEY;
+  // Most moves change no right and follow no capturable double step.
+  if ((before ^ pos->castling) & 15) key ^= CASTLE_KEY[before & 15] ^ CASTLE_KEY[pos->castling & 15];
+  if (pos->epkey) {
+    key ^= EP_KEY[pos->epkey];
+    pos->epkey = 0;
+  }
+  const unsigned ep = pos->ep;
+  if (PAWN && ep != 64 && (BB_PAWN_ATTACKS[pos->opp][ep] & pos->bitboards[WP | pos->side]) &&
+      EpCapturePossible(pos)) {
+    pos->epkey = (uint8_t)(Col(ep) + 1);
     key ^= EP_KEY[pos->epkey];
   }
   pos->hash = key;
@@ -233,8 +253,8 @@ static int __attribute__((noinline)) MakeAnyMove(Position* pos, Move m) {
       TakePiece(pos, from, to, piece, captured);
     } else {
       pos->fifty += 1;
-      if (Kind(piece) == KING && IsCastling(from, to, captured, c))
-        illegal = Castle(pos, from, to, c);
+      if (IsCastle(m))
+        illegal = Castle(pos, m, c);
       else
         ShiftPiece(pos, from, to, piece);
     }
@@ -247,7 +267,7 @@ static int __attribute__((noinline)) MakeAnyMove(Position* pos, Move m) {
     assert(0);
   }
 
-  PassTurn(pos, from, to);
+  PassTurn<true>(pos, from, to);
 
   const unsigned k = pos->king[c];
   if (illegal || (c == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k))) return Refuse(pos);
@@ -289,7 +309,7 @@ static inline int MakePlainMove(Position* pos, Move m) {
   }
   if (KIND == PLAIN_KING) pos->king[c] = (uint8_t)to;
 
-  PassTurn(pos, from, to);
+  PassTurn<KIND == PLAIN_PAWN>(pos, from, to);
 
   if (!TEST) return 1;
   const unsigned k = pos->king[c];
@@ -306,11 +326,8 @@ static int __attribute__((noinline)) MakeKingMove(Position* pos, Move m) {
   return MakePlainMove<PLAIN_KING, true>(pos, m);
 }
 
-// Only castling moves a king two squares along its rank.
-static inline bool IsKingStep(Move m) {
-  const int step = MoveTo(m) - MoveFrom(m);
-  return step != 2 && step != -2;
-}
+// Every king move but castling.
+static inline bool IsKingStep(Move m) { return !IsCastle(m); }
 
 // Knight to queen moves, most of all moves, take the short way inline, plain
 // pawn and king moves one of their own each; each needs few registers.
@@ -374,11 +391,12 @@ static void __attribute__((noinline)) UnmakeAnyMove(Position* pos) {
     case WK:
     case BK:
       pos->king[c] = (uint8_t)from;
-      if (IsCastling(from, to, captured, c)) {
-        const int rc = c == WHITE ? WR : BR;
-        if (to == from + 2) ShiftBack(pos, from + 1, from + 3, rc);
-        else ShiftBack(pos, from - 1, from - 4, rc);
-        ShiftBack(pos, to, from, piece);
+      if (IsCastle(m)) {
+        const int rook = CastleRook(m), rookTo = to + (Col(to) == 6 ? -1 : 1);
+        Lift(pos, to);
+        Lift(pos, rookTo);
+        Drop(pos, rook, WR | c);
+        Drop(pos, from, piece);
         return;
       }
       break;

@@ -3,6 +3,9 @@
 #include "board/types.h"
 #include "board/position.h"
 
+// The rights a move from or to a square keeps in standard chess. A position
+// keeps its own (castleMask), which this is for the standard start; only
+// hints that need no position read it.
 extern const uint8_t CASTLE_MASK[64];
 
 void PutPiece(Position* pos, int f, int p);

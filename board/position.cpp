@@ -114,6 +114,8 @@ void ClearPosition(Position* pos) {
   for (int i = 0; i < 16; i++) pos->bitboards[i] = 0;
   pos->bitboards[NOPIECE] = ~0ULL;
   for (int i = 0; i < 14; i++) pos->count[i] = 0;
+  const uint8_t none[4] = {64, 64, 64, 64};
+  SetCastling(pos, 0, none);
 }
 
 void CopyPosition(Position* dst, const Position* src) { memcpy(dst, src, sizeof(Position)); }

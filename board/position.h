@@ -43,6 +43,13 @@ struct Position {
   uint8_t side;
   UndoEntry undo[MAX_UNDO];
   int32_t undo_count;
+  // Where castling starts, set with the rights (SetCastling) and fixed for
+  // the game (after the history, so that the fields before keep their
+  // places); per right, in the order of the rights bits.
+  uint8_t castleRook[4];   // the rook's square, 64 without the right
+  Move castleMove[4];      // the move word, 0 without the right
+  Bitboard castleEmpty[4]; // the squares king and rook cross or reach, themselves aside
+  uint8_t castleMask[64];  // the rights a move from or to the square keeps
 };
 
 // Piece-major: the keys of one piece code lie together, as make and
@@ -72,6 +79,7 @@ void FreePosition(Position* pos);
 void ClearPosition(Position* pos);
 void CopyPosition(Position* dst, const Position* src);
 
+#include "board/castling.h"
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/attacks.h"

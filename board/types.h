@@ -45,12 +45,23 @@ inline int Kind(int piece) { return piece & ~1; }
 //   bits  8-11  moving piece (the pawn for a promotion)
 //   bits 12-17  to square
 //   bits 18-23  from square
-//   bits 24-31  always 0
-// Castling is the king's two-square move; en passant is a pawn move to the
+//   bits 24-29  castling: the rook's start square (0 otherwise)
+//   bit  30     castling
+//   bit  31     always 0
+// Castling is the king's move to its g- or c-file square (the same square
+// when it does not move), flagged, with the rook's square beside it: the
+// form every start of Chess960 needs, and for standard chess the king's
+// two-square move with two more bits. En passant is a pawn move to the
 // en-passant square. The word 0 is no move.
 inline Move MakeMoveWord(int from, int to, int piece, int captured, int promotion) {
   return (Move)((from << 18) | (to << 12) | (piece << 8) | (captured << 4) | promotion);
 }
+const Move CASTLE_FLAG = 1u << 30;
+inline Move MakeCastleWord(int king, int to, int rook, int piece) {
+  return MakeMoveWord(king, to, piece, 0, 0) | ((Move)rook << 24) | CASTLE_FLAG;
+}
+inline bool IsCastle(Move m) { return (m & CASTLE_FLAG) != 0; }
+inline int CastleRook(Move m) { return (m >> 24) & 63; }
 inline int MoveFrom(Move m) { return (m >> 18) & 63; }
 inline int MoveTo(Move m) { return (m >> 12) & 63; }
 inline int MovePiece(Move m) { return (m >> 8) & 15; }

@@ -5,10 +5,18 @@
 
 #include "board/position.h"
 #include "eval/eval.h"
+#include "eval/modern/evaluate.h"
 #include "shell/textfile.h"
 #include "shell/utils.h"
 
-void TestMirrorFile(Position* pos, const char* fileName) {
+namespace {
+
+// One evaluation of the style under test; cache is the modern style's.
+typedef int (*Evaluator)(const Position* pos, ModernEvalCache* cache);
+
+int ClassicScore(const Position* pos, ModernEvalCache*) { return Evaluate(pos, -50000, 50000); }
+
+void TestFile(Position* pos, const char* fileName, Evaluator evaluate, ModernEvalCache* cache) {
   FILE* f = fopen(fileName, "r");
   if (!f) {
     OutF("Can't open file: %s\n", fileName);
@@ -25,9 +33,9 @@ void TestMirrorFile(Position* pos, const char* fileName) {
     if (!ended && n > 0 && line[n - 1] == '\r') line[n - 1] = '\0';
     OutF("%s\n", line);
     SetFen(pos, line);
-    int e1 = Evaluate(pos, -50000, 50000);
+    int e1 = evaluate(pos, cache);
     MirrorPosition(pos);
-    int e2 = Evaluate(pos, -50000, 50000);
+    int e2 = evaluate(pos, cache);
     if (e1 != e2) {
       Out("Incorrect evaluation:\n");
       OutF("e1 = %d\n", e1);
@@ -36,4 +44,14 @@ void TestMirrorFile(Position* pos, const char* fileName) {
     }
   }
   fclose(f);
+}
+
+}  // namespace
+
+void TestMirrorFile(Position* pos, const char* fileName) {
+  TestFile(pos, fileName, ClassicScore, nullptr);
+}
+
+void TestModernMirrorFile(Position* pos, const char* fileName, ModernEvalCache* cache) {
+  TestFile(pos, fileName, EvaluateModern, cache);
 }

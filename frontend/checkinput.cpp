@@ -5,11 +5,14 @@
 #include "frontend/commands.h"
 #include "frontend/display.h"
 #include "frontend/history.h"
+#include "frontend/options.h"
+#include "frontend/ponder.h"
 #include "shell/match.h"
 #include "frontend/state.h"
 #include "shell/words.h"
 #include "search/root.h"
 #include "search/search.h"
+#include "shell/clock.h"
 #include "shell/input.h"
 #include "shell/output.h"
 
@@ -36,6 +39,15 @@ void StopMove(const char*) {
   searchControl.waitForStop = 0;
 }
 void Quit(const char*) { QuitEngine(); }
+
+// True while a search that ended by itself waits for the word to answer.
+bool waiting = false;
+
+// UCI's predicted move was played: the search goes on with the clock it was
+// given, counted from now.
+void PonderHit(const char*) {
+  if (searchControl.ponder) StartClockAfterPonder(searchControl.ponderBudget);
+}
 void ReadyOk(const char*) { Out("readyok\n"); }
 void ShowBoard(const char*) { PrintBoard(gamePosition); }
 
@@ -47,16 +59,6 @@ void NewGame(const char*) {
   SetStartPosition(gamePosition);
 }
 
-// Only the number of lines can change during a search; the value is held
-// inside the range the root records can serve.
-void SetMultiPV(const char* line) {
-  const char* name = WordAt(line, 2);
-  const char* value = WordAt(line, 4);
-  if (SetoptionStyle(line) || !name || !value || !WordEqualsNoCase(name, "MultiPV")) return;
-  int32_t n = 0;
-  ReadInt(value, &n);
-  searchControl.multiPV = ClampMultiPV(n);
-}
 
 // xboard must see the move before the pong ("?" then "ping" relies on it).
 void DeferPing(const char* line) {
@@ -91,15 +93,16 @@ void AnalyzeSetboard(const char* line) {
 const PollRow ANALYZE_ROWS[] = {
   {"board", 1, ShowBoard},   {"quit", 1, Quit},        {"isready", 7, ReadyOk},
   {"exit", 2, StopAbort},    {"stop", 2, StopAbort},   {"new", 3, NewGame},
-  {"setoption", 8, SetMultiPV}, {"result", 6, NewGame}, {"ping", 4, RunPing},
-  {"option", 6, RunOption},
+  {"setoption", 8, RunSetoptionSearching}, {"result", 6, NewGame}, {"ping", 4, RunPing},
+  {"option", 6, RunOptionSearching},
   {"undo", 1, AnalyzeUndo},  {"remove", 3, AnalyzeRemove}, {"setboard", 8, AnalyzeSetboard},
   {nullptr, 0, nullptr},
 };
 const PollRow THINK_ROWS[] = {
   {"quit", 1, Quit},         {"isready", 7, ReadyOk},  {"?", 1, StopMove},
-  {"stop", 4, StopMove},     {"setoption", 8, SetMultiPV}, {"ping", 4, DeferPing},
-  {"option", 6, RunOption},
+  {"stop", 4, StopMove},     {"setoption", 8, RunSetoptionSearching}, {"ping", 4, DeferPing},
+  {"ponderhit", 9, PonderHit},
+  {"option", 6, RunOptionSearching},
   {nullptr, 0, nullptr},
 };
 const PollRow EPD_ROWS[] = {
@@ -124,7 +127,10 @@ bool EditsTheGame(const char* line) {
 // nothing to answer); an EPD run goes on to the end of its file.
 void InputGone() {
   SearchControl& sc = searchControl;
-  if (sc.mode == MODE_THINK) {
+  if (sc.mode == MODE_THINK && sc.ponder && xboardMode) {
+    // An xboard ponder search has no move of the engine's to give.
+    sc.stop = STOP_ABORT;
+  } else if (sc.mode == MODE_THINK) {
     sc.stop = STOP_MOVE;
     sc.waitForStop = 0;
   } else if (sc.mode == MODE_ANALYZE) {
@@ -134,6 +140,7 @@ void InputGone() {
 
 void RunPollLine(const char* line) {
   SearchControl& sc = searchControl;
+  if (sc.mode == MODE_THINK && PonderLine(line)) return;
   // A move played during an analysis moves the analysed position on.
   if (sc.mode == MODE_ANALYZE && LooksLikeMove(line)) {
     if (EnterMove(line))
@@ -193,14 +200,26 @@ static void CheckInput() {
 static void WaitForCommand() {
   SearchControl& sc = searchControl;
   sc.stop = STOP_NONE;
+  waiting = true;
   while (sc.stop == STOP_NONE) {
     if (!ReadLine(pollLine)) {
       InputGone();
       if (sc.stop == STOP_NONE) sc.stop = STOP_ABORT;
-      return;
+      break;
     }
     RunPollLine(pollLine);
   }
+  waiting = false;
+}
+
+void StartClockAfterPonder(int budget) {
+  SearchControl& sc = searchControl;
+  sc.ponder = 0;
+  sc.waitForStop = 0;
+  sc.startTime = GetMilliseconds();
+  if (budget < INFINITE_TIME) budget = budget - sc.moveOverhead < 1 ? 1 : budget - sc.moveOverhead;
+  sc.timeLimit = budget;
+  if (waiting) sc.stop = STOP_MOVE;
 }
 
 void InstallSearchHooks() { searchHooks = {CheckInput, WaitForCommand}; }

@@ -2,12 +2,16 @@
 // first command whose keyword its first word abbreviates.
 #include "frontend/command.h"
 
+#include <cstring>
+
 #include "board/position.h"
 #include "eval/eval.h"
 #include "frontend/commands.h"
 #include "frontend/display.h"
 #include "frontend/help.h"
 #include "frontend/history.h"
+#include "frontend/options.h"
+#include "frontend/ponder.h"
 #include "shell/match.h"
 #include "frontend/state.h"
 #include "shell/words.h"
@@ -43,9 +47,14 @@ void PlayEngineMove() {
   Think(gamePosition);
   TrimHistory(gamePosition);
   FlushPongs();
+  PonderOnExpectedReply();
 }
 
 static void RunNothing(const char*) {}
+
+// xboard's pondering switch; the console takes it too.
+static void RunHard(const char*) { ponderOn = true; }
+static void RunEasy(const char*) { ponderOn = false; }
 
 // Both tables anew at N megabytes in all, as "-hash N" (xboard's "memory").
 static void RunMemory(const char* line) {
@@ -86,6 +95,8 @@ static void RunMirror(const char*) { MirrorPosition(gamePosition); }
 // "new" and "result": a fresh game from the start position.
 static void RunNew(const char*) {
   forceMode = false;
+  // xboard names the variant of each game after "new".
+  if (xboardMode) chess960Mode = false;
   SetStartPosition(gamePosition);
 }
 
@@ -124,13 +135,13 @@ static const CommandRow COMMANDS[] = {
     {"bench", 5, RunBenchCommand},
     {"board", 1, RunBoard},
     {"computer", 4, RunNothing},
-    {"easy", 4, RunNothing},
+    {"easy", 4, RunEasy},
     {"epdtest", 3, RunEpdtest},
     {"eval", 1, RunEval},
     {"fen", 3, RunFen},
     {"force", 5, RunForce},
     {"go", 2, RunGo},
-    {"hard", 4, RunNothing},
+    {"hard", 4, RunHard},
     {"help", 4, RunHelp},
     {"isready", 7, RunIsready},
     {"list", 1, RunList},
@@ -161,6 +172,7 @@ static const CommandRow COMMANDS[] = {
     {"uci", 3, RunUci},
     {"ucinewgame", 10, RunUciNewGame},
     {"undo", 1, RunUndo},
+    {"variant", 7, RunVariant},
     {"xboard", 6, RunXboard},
 };
 
@@ -192,6 +204,7 @@ const CommandRow* FindCommand(const char* line) {
 }
 
 bool LooksLikeMove(const char* text) {
+  if (chess960Mode && (strcmp(text, "O-O") == 0 || strcmp(text, "O-O-O") == 0)) return true;
   int n = 0;
   while (text[n] != '\0') n++;
   if (n != 4 && n != 5) return false;
@@ -211,6 +224,7 @@ void CommandLoop() {
   static char line[LINE_BUFFER];
   quitRequested = false;
   while (!quitRequested) {
+    RunDeferredOptions();
     PrintPrompt();
     // The end of input ends the engine as "quit" does.
     if (!ReadLine(line)) break;

@@ -10,29 +10,18 @@ void RunSetboard(const char* line);
 void RunSt(const char* line);
 void RunTime(const char* line);
 void RunLevel(const char* line);
+void RunVariant(const char* line);
 // Sets the budget from the clock "time" gave, now that the engine is to move.
 void BudgetFromXboardClock();
 
 // UCI dialect
 void RunUci(const char* line);
 void RunPosition(const char* line);
-void RunSetoption(const char* line);
 void RunGo(const char* line);
 void RunUciNewGame(const char* line);
-// Both hash tables anew at a size (held to the 1 to 1024 MB offered to
-// UCI), without the size lines.
+// Both hash tables anew at a size (held to 1 to 1024 MB, as xboard's
+// "memory" always was), without the size lines.
 void ResizeHashQuietly(int32_t megabytes);
-
-// The Style option (classic or modern): a name that is neither is refused
-// in the dialect's form and changes nothing; a search under way keeps the
-// style it started with.
-bool SetStyleOption(const char* value, int length);
-// A "setoption" line about Style is handled here (true); others are not.
-bool SetoptionStyle(const char* line);
-// xboard's "option Style=VALUE".
-void RunOption(const char* line);
-// The console's "style [NAME]": sets the style, or says which one is set.
-void RunStyle(const char* line);
 
 // Files
 void RunLoad(const char* line);

@@ -2,3 +2,4 @@
 
 Position* gamePosition = nullptr;
 bool forceMode = false;
+bool ponderOn = false;

@@ -7,3 +7,5 @@ struct Position;
 
 extern Position* gamePosition;
 extern bool forceMode;
+// Pondering allowed: the UCI option Ponder, xboard's "hard" and "easy".
+extern bool ponderOn;

@@ -5,6 +5,7 @@
 #include "board/position.h"
 #include "frontend/command.h"
 #include "frontend/commands.h"
+#include "frontend/options.h"
 #include "frontend/state.h"
 #include "shell/words.h"
 #include "movegen/listed.h"
@@ -13,10 +14,6 @@
 #include "search/tt.h"
 #include "shell/utils.h"
 
-// Option ranges offered to the interface and kept by the engine.
-static const int MAX_MULTIPV = 128;
-static const int MAX_HASH_MB = 1024;
-
 void RunUci(const char*) {
   uciMode = true;
   xboardMode = false;
@@ -24,45 +21,25 @@ void RunUci(const char*) {
   Out("Sorlet 5.5 QX");
   Out("\n");
   Out("id author Orlund\n");
-  // The default offered is the size the engine now uses.
-  OutF("option name Hash type spin default %d min 1 max %d\n", (int)HashMegabytes(), MAX_HASH_MB);
-  OutF("option name MultiPV type spin default 1 min 1 max %d\n", MAX_MULTIPV);
-  Out("option name Style type combo default classic var classic var modern\n");
+  PrintUciOptions();
   Out("uciok\n");
 }
 
 static int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-void RunSetoption(const char* line) {
-  if (SetoptionStyle(line)) return;
-  const char* name = WordAt(line, 2);
-  const char* value = WordAt(line, 4);
-  if (!name || !value) return;
-  int32_t n;
-  ReadInt(value, &n);
-  // UCI option names are not case-sensitive.
-  if (WordEqualsNoCase(name, "MultiPV")) {
-    searchControl.multiPV = Clamp(n, 1, MAX_MULTIPV);
-  } else if (WordEqualsNoCase(name, "Hash")) {
-    // The size lines show at a console and after "xboard", as at start-up.
-    ResizeHash(Clamp(n, 1, MAX_HASH_MB));
-  }
-}
+// xboard's "memory" and "-hash" keep the sizes they always had.
+static const int32_t MEMORY_MAX_MB = 1024;
 
 void ResizeHashQuietly(int32_t megabytes) {
   // The size lines are the console's; an interface has no use for them.
   bool console = uciMode;
   uciMode = true;
-  ResizeHash(Clamp(megabytes, 1, MAX_HASH_MB));
+  ResizeHash(Clamp(megabytes, 1, MEMORY_MAX_MB));
   uciMode = console;
 }
 
 // A new game: nothing learnt in the last one is kept.
-void RunUciNewGame(const char*) {
-  ResizeHashQuietly(HashMegabytes());
-  hashAge = 0;
-  ClearSearchTables();
-}
+void RunUciNewGame(const char*) { ClearAllTables(); }
 
 // Plays the move words from p on; the first word that is not a legal move
 // of the position reached ends the list, since the later words were meant
@@ -150,13 +127,15 @@ void RunGo(const char* line) {
   const bool white = gamePosition->side == WHITE;
   int32_t kept = sc.timeLimit;
   int32_t remaining = -1, increment = 0, movesToGo = 0, moveTime = -1;
-  bool infinite = false, limited = false, searchMoves = false;
+  bool infinite = false, limited = false, searchMoves = false, ponder = false;
   for (const char* w = WordAt(line, 1); w && *w != '\0'; w = NextWord(w)) {
     int32_t v;
     bool mine = WordEquals(w, white ? "wtime" : "btime");
     bool myInc = WordEquals(w, white ? "winc" : "binc");
     if (WordEquals(w, "infinite")) {
       infinite = true;
+    } else if (WordEquals(w, "ponder")) {
+      ponder = true;
     } else if (mine && ReadValue(&w, &v)) {
       remaining = v < 0 ? 0 : v;
     } else if (myInc && ReadValue(&w, &v)) {
@@ -187,7 +166,7 @@ void RunGo(const char* line) {
           sc.searchMoves[sc.searchMoveCount++] = m;
       }
     }
-    // Other words (the other side's clock, "ponder") do nothing.
+    // Other words (the other side's clock) do nothing.
   }
   if (searchMoves && sc.searchMoveCount == 0)
     Out("info string searchmoves names no legal move, all moves are searched\n");
@@ -203,8 +182,17 @@ void RunGo(const char* line) {
   } else if (limited) {
     sc.timeLimit = INFINITE_TIME;
   }
+  // Pondering: no clock, and no answer before "ponderhit" or "stop"; the
+  // budget waits for the hit.
+  if (ponder) {
+    sc.ponder = 1;
+    sc.ponderBudget = sc.timeLimit;
+    sc.timeLimit = INFINITE_TIME;
+    sc.waitForStop = 1;
+  }
   forceMode = false;
   PlayEngineMove();
+  sc.ponder = 0;
   sc.timeLimit = kept;
   ClearSearchLimits();
 }

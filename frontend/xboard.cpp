@@ -3,6 +3,7 @@
 #include "board/position.h"
 #include "frontend/command.h"
 #include "frontend/commands.h"
+#include "frontend/options.h"
 #include "frontend/state.h"
 #include "shell/words.h"
 #include "search/control.h"
@@ -46,8 +47,21 @@ bool ReadLevelBase(const char* word, double* ms) {
 void RunXboard(const char*) {
   uciMode = false;
   xboardMode = true;
-  Out("\nfeature myname=\"Sorlet 5.5 QX\" setboard=1 analyze=1 colors=0 san=0 ping=1 name=1"
-      " sigint=0 memory=1 option=\"Style -combo classic /// modern\" done=1\n\n");
+  char options[1024];
+  XboardOptionFeatures(options, sizeof options);
+  OutF("\nfeature myname=\"Sorlet 5.5 QX\" setboard=1 analyze=1 colors=0 san=0 ping=1 name=1"
+       " sigint=0 memory=1 variants=\"normal,fischerandom\"%s done=1\n\n", options);
+}
+
+// Fischer random is Chess960: X-FEN set-ups and castling as O-O and O-O-O.
+void RunVariant(const char* line) {
+  const char* name = WordAt(line, 1);
+  if (name && WordEquals(name, "fischerandom"))
+    chess960Mode = true;
+  else if (name && WordEquals(name, "normal"))
+    chess960Mode = false;
+  else
+    OutF("Error (unsupported variant): %s\n", line);
 }
 
 // The line comes back with its second letter made an "o": "ping 7" -> "pong 7".

@@ -202,18 +202,12 @@ void GenerateAllOf(const Position* pos, MoveList& ml) {
     EmitTargets(e, pos, from, WK | side, BB_KING_ATTACKS[from] & notOwn);
   }
 
-  const uint8_t* b = pos->board;
-  if (side == WHITE) {
-    if ((pos->castling & CASTLE_WK) && b[F1] == NOPIECE && b[G1] == NOPIECE)
-      e.Add(MakeMoveWord(E1, G1, WK, 0, 0));
-    if ((pos->castling & CASTLE_WQ) && b[D1] == NOPIECE && b[C1] == NOPIECE && b[B1] == NOPIECE)
-      e.Add(MakeMoveWord(E1, C1, WK, 0, 0));
-  } else {
-    if ((pos->castling & CASTLE_BK) && b[F8] == NOPIECE && b[G8] == NOPIECE)
-      e.Add(MakeMoveWord(E8, G8, BK, 0, 0));
-    if ((pos->castling & CASTLE_BQ) && b[D8] == NOPIECE && b[C8] == NOPIECE && b[B8] == NOPIECE)
-      e.Add(MakeMoveWord(E8, C8, BK, 0, 0));
-  }
+  // King side before queen side; the squares they pass are tested by the make.
+  const int kingSide = 2 * side, queenSide = kingSide + 1;
+  if ((pos->castling & (1 << kingSide)) && !(pos->castleEmpty[kingSide] & occupied))
+    e.Add(pos->castleMove[kingSide]);
+  if ((pos->castling & (1 << queenSide)) && !(pos->castleEmpty[queenSide] & occupied))
+    e.Add(pos->castleMove[queenSide]);
   ml.moveCount = (int32_t)(e.next - ml.entries);
 }
 

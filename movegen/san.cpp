@@ -83,16 +83,10 @@ char* MoveToSan(const Position* pos, Move m, char* out) {
     return out;
   }
 
-  if ((piece == WK && from == E1) || (piece == BK && from == E8)) {
-    int home = piece == WK ? E1 : E8;
-    const char* castle = nullptr;
-    if (to == home + 2) castle = "O-O";
-    if (to == home - 2) castle = "O-O-O";
-    if (castle) {
-      while (*castle) *p++ = *castle++;
-      *p = '\0';
-      return out;
-    }
+  if (IsCastle(m)) {
+    for (const char* castle = Col(to) == 6 ? "O-O" : "O-O-O"; *castle;) *p++ = *castle++;
+    *p = '\0';
+    return out;
   }
 
   *p++ = PieceLetter(piece);

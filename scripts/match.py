@@ -4,6 +4,10 @@
   match.py --protocol xboard ENGINE   xboard talks to Sorlet directly
   match.py --protocol uci ENGINE      xboard -> polyglot -> Sorlet (UCI)
 
+With --variant fischerandom xboard deals a Chess960 start for every game;
+--opponent sorlet plays the engine against a second copy of itself (under
+the xboard protocol), as Fairy-Max and Phalanx do not play that variant.
+
 xboard runs headless (-noGUI) on a private Xvfb display, so several matches
 can run at once, each with its own output directory. Every process started
 here lives in a process group of its own and is killed by group when the
@@ -38,6 +42,8 @@ ENGINE_NAME = "Sorlet"
 OPPONENTS = {
     "fairymax": ("Fairy-Max", "fairymax", os.path.join(SCRIPTS, "fairymax_filter.py")),
     "phalanx": ("Phalanx", "phalanx", "phalanx -l-"),
+    # The engine under test itself; its command is filled in from ENGINE.
+    "sorlet": ("Sorlet-2", None, None),
 }
 
 # Words in xboard's game-end comment that mean the game did not end on the board.
@@ -51,7 +57,9 @@ def Tool(name, path):
 
 def MissingTools(protocol, opponent, path):
     program = OPPONENTS[opponent][1]
-    needed = [("xboard", "xboard"), ("Xvfb", "xvfb"), (program, program)]
+    needed = [("xboard", "xboard"), ("Xvfb", "xvfb")]
+    if program:
+        needed.append((program, program))
     if protocol == "uci":
         needed.append(("polyglot", "polyglot"))
     return [pkg for prog, pkg in needed if Tool(prog, path) is None]
@@ -186,6 +194,8 @@ def ParseArgs():
     ap.add_argument("--protocol", choices=("xboard", "uci"), required=True)
     ap.add_argument("--opponent", choices=sorted(OPPONENTS), default="fairymax")
     ap.add_argument("--games", type=int, default=20)
+    ap.add_argument("--variant", choices=("normal", "fischerandom"), default="normal",
+                    help="fischerandom: a Chess960 start, shuffled by xboard, for every game")
     ap.add_argument("--tc", default="0:10",
                     help="xboard -tc, minutes:seconds per game or per session")
     ap.add_argument("--inc", type=float, default=None,
@@ -204,6 +214,8 @@ def ParseArgs():
                     help="xboard adjudicates a draw after this many moves (0 = never)")
     ap.add_argument("--timeout", type=int, default=0,
                     help="bound of the whole match in seconds (0 = from the time control)")
+    ap.add_argument("--ponder", action="store_true",
+                    help="both engines ponder (xboard -ponder); otherwise neither does")
     ap.add_argument("--label", default="", help="name of this run in summary.json")
     ap.add_argument("--out", help="directory for PGN and logs (default: a new temp dir)")
     args = ap.parse_args()
@@ -239,6 +251,8 @@ def Main():
     opp_name, opp_program, opp_command = OPPONENTS[args.opponent]
 
     engine = os.path.abspath(args.engine)
+    if args.opponent == "sorlet":
+        opp_command = engine
     if not os.access(engine, os.X_OK):
         print(f"match: engine not executable: {engine}")
         return 2
@@ -274,14 +288,18 @@ def Main():
     else:
         polylog = os.path.join(out, "polyglot.log")
         first = f"polyglot -noini -log true -lf {polylog} -ec {engine} -ed {enginedir}"
-    # -xponder: no opponent thinks on Sorlet's time (xboard would send "hard").
+    # -xponder: no opponent thinks on Sorlet's time; -ponder sends "hard" to
+    # both engines (polyglot passes it on as UCI's Ponder).
     cmd = ["xboard", "-noGUI", "-xexit", "-saveSettingsOnExit", "false",
-           "-soundProgram", "", "-autoCallFlag", "true", "-xponder",
+           "-soundProgram", "", "-autoCallFlag", "true",
+           "-ponder" if args.ponder else "-xponder",
            "-mg", str(args.games),
            "-fcp", first, "-fd", enginedir, "-fn", ENGINE_NAME,
            "-scp", opp_command, "-sd", oppdir, "-sn", opp_name,
            "-sgf", pgn, "-pgnExtendedInfo", "true",
            "-debug", "-nameOfDebugFile", debug]
+    if args.variant != "normal":
+        cmd += ["-variant", args.variant]
     if args.st > 0:
         cmd += ["-st", f"{args.st // 60}:{args.st % 60:02d}"]
     elif args.mps > 0:
@@ -301,7 +319,7 @@ def Main():
     sessions = 1 + (150 // args.mps if args.mps else 0)
     bound = args.timeout or int(args.games * (2 * base * sessions + 2 * 150 * inc + 30) + 60)
 
-    print(f"match: {args.games} games {ENGINE_NAME} ({args.protocol}) vs {opp_name}, "
+    print(f"match: {args.games} {args.variant} games {ENGINE_NAME} ({args.protocol}) vs {opp_name}, "
           f"{TimeControlText(args)}, bound {bound} s, output in {out}", flush=True)
     started = time.monotonic()
     timed_out = False
@@ -386,6 +404,7 @@ def Main():
                       "ends: " + "; ".join(dict.fromkeys(ends)))
 
     summary = {"label": args.label, "engine": engine, "protocol": args.protocol,
+               "variant": args.variant,
                "opponent": opp_name, "tc": TimeControlText(args), "base": args.base,
                "inc": args.inc, "mps": args.mps, "games_wanted": args.games,
                "tally": tally, "time_losses": time_losses,

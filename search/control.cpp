@@ -2,7 +2,8 @@
 
 #include "shell/clock.h"
 
-SearchControl searchControl = {2000, 1, 0, STOP_NONE, 0, 0, 0, 0, {0}, 0, 0, 0, 0, 0, 0, {0}};
+SearchControl searchControl = {2000, 1, 0, STOP_NONE, 0, 0, 0, 0, {0}, 0, 0, 0, 0, 0, 0, {0},
+                               DEFAULT_MOVE_OVERHEAD, 0, 0};
 
 namespace {
 

@@ -35,7 +35,16 @@ struct SearchControl {
   // The root searches only these moves when there are any.
   int32_t searchMoveCount;
   Move searchMoves[MAX_SEARCH_MOVES];
+  // Milliseconds the interface loses in passing a move on: taken off the
+  // budget of every move the engine plays.
+  int32_t moveOverhead;
+  // "go ponder": the search has no clock until "ponderhit", which gives it
+  // ponderBudget from that moment on.
+  int32_t ponder;
+  int32_t ponderBudget;
 };
+
+const int32_t DEFAULT_MOVE_OVERHEAD = 10;
 
 extern SearchControl searchControl;
 

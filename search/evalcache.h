@@ -20,6 +20,8 @@ struct EvalCacheEntry {
 // further away costs more time than the terms it saves.
 const int EVAL_CACHE_BITS = 11;
 extern EvalCacheEntry evalCache[1 << EVAL_CACHE_BITS];
+// Empties every slot.
+void ClearEvalCache();
 
 // The castling byte (rights and castled flags) and the opening-plies flag:
 // the evaluation reads both and the key holds neither.

@@ -19,6 +19,9 @@ typedef bool (*IterationReport)(const Position* pos, int depth, int score, const
 Move RunSearch(Position* pos, int mode, IterationReport report = nullptr);
 // Thinks for the side to move, announces the answer and plays it on pos.
 void Think(Position* pos);
+// The reply the last search expects to its move best on pos (legal there),
+// or 0; pos is left as it was.
+Move ExpectedReply(Position* pos, Move best);
 // Analyses pos until stopped; pos is left unchanged by the search itself.
 void Analyze(Position* pos);
 // One iteration from the root; depth in sixteenths of a ply.

@@ -168,15 +168,48 @@ Move RunSearch(Position* pos, int mode, IterationReport report) {
   return best;
 }
 
+// The reply the search expects to best: the second move of the line that
+// chose it, or the table's move after best when the line ends there; 0 when
+// there is none legal.
+Move ExpectedReply(Position* pos, Move best) {
+  const SearchControl& sc = searchControl;
+  if (sc.bestLineLength < 1 || sc.bestLine[0] != best) return 0;
+  const Move last = pos->last_move;
+  Move found = 0;
+  if (MakeMove(pos, best)) {
+    const HashEntry* e = sc.bestLineLength < 2 ? ReadHash(pos) : nullptr;
+    const Move reply = sc.bestLineLength >= 2 ? sc.bestLine[1] : e ? e->move : 0;
+    GenerateAll(pos, 0);
+    const MoveList& list = moveLists[0];
+    for (int i = 0; i < list.moveCount && !found; i++)
+      if (list.entries[i].move == reply && MakeMove(pos, reply)) {
+        UnmakeMove(pos);
+        found = reply;
+      }
+    UnmakeMove(pos);
+  }
+  pos->last_move = last;
+  return found;
+}
+
 void Think(Position* pos) {
   SearchControl& sc = searchControl;
   // Mated or stalemated: nothing to search.
   bool noMove = !HasLegalMove(pos);
   Move best = 0;
-  if (noMove)
+  if (noMove) {
     StartSearch(MODE_THINK);
-  else
+  } else {
+    // The interface's lag comes off the budget; the budget itself stays for
+    // the next move.
+    const int32_t budget = sc.timeLimit;
+    if (budget < INFINITE_TIME) {
+      const int32_t lagged = budget - sc.moveOverhead;
+      sc.timeLimit = lagged < 1 ? 1 : lagged;
+    }
     best = RunSearch(pos, MODE_THINK);
+    sc.timeLimit = budget;
+  }
   // "go infinite" answers only when asked, also after ending by itself.
   if (sc.stop != STOP_ABORT && sc.waitForStop && searchHooks.wait) searchHooks.wait();
   if (sc.stop == STOP_ABORT) return;
@@ -191,7 +224,12 @@ void Think(Position* pos) {
   char text[MOVE_BUFFER];
   MoveToCoord(best, text);
   if (uciMode) {
-    OutF("\nbestmove %s\n", text);
+    const Move reply = ExpectedReply(pos, best);
+    char replyText[MOVE_BUFFER];
+    if (reply)
+      OutF("\nbestmove %s ponder %s\n", text, MoveToCoord(reply, replyText));
+    else
+      OutF("\nbestmove %s\n", text);
   } else {
     SetTextColor(1);
     OutF("\nmove %s\n\n", text);

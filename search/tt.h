@@ -25,6 +25,9 @@ extern HashEntry* hashTable;
 extern int32_t hashEntries;
 extern uint8_t hashAge;
 
+// The largest size offered, in megabytes; a machine may not have it.
+const int32_t MAX_HASH_MB = 32768;
+
 // Entry count for a size in megabytes (0 when too many to count).
 int32_t HashEntriesFor(int32_t megabytes);
 // The count of the smallest size, 1 MB.

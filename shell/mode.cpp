@@ -2,3 +2,4 @@
 
 bool uciMode = false;
 bool xboardMode = false;
+bool chess960Mode = false;

@@ -7,3 +7,7 @@
 extern bool uciMode;
 // xboard form: no prompt; the reports keep the console form.
 extern bool xboardMode;
+// Chess960 form (UCI_Chess960, xboard's "variant fischerandom"): castling
+// read and written as the king taking its own rook (O-O under xboard), and
+// KQkq in a FEN meaning the outermost rooks.
+extern bool chess960Mode;

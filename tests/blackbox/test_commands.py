@@ -13,11 +13,16 @@ START_BOARD = ("\n r n b q k b n r\n p p p p p p p p\n - - - - - - - -\n - - - -
 START_LIST = ("h2h4 g2g4 f2f4 e2e4 d2d4 c2c4 b2b4 a2a4 h2h3 g2g3 f2f3 e2e3 d2d3 c2c3 "
               "b2b3 a2a3 g1h3 g1f3 b1c3 b1a3  -- total 20 moves\n")
 UCI = ("id name Sorlet 5.5 QX\nid author Orlund\n"
-       "option name Hash type spin default 32 min 1 max 1024\n"
+       "option name Hash type spin default 32 min 1 max 32768\n"
        "option name MultiPV type spin default 1 min 1 max 128\n"
-       "option name Style type combo default classic var classic var modern\nuciok\n")
+       "option name Style type combo default classic var classic var modern\n"
+       "option name Move Overhead type spin default 10 min 0 max 5000\n"
+       "option name Clear Hash type button\n"
+       "option name Ponder type check default false\n"
+       "option name UCI_Chess960 type check default false\nuciok\n")
 FEATURE = ('\nfeature myname="Sorlet 5.5 QX" setboard=1 analyze=1 colors=0 san=0 ping=1'
-           ' name=1 sigint=0 memory=1 option="Style -combo classic /// modern" done=1\n\n')
+           ' name=1 sigint=0 memory=1 variants="normal,fischerandom" option="Style -combo classic /// modern"'
+           ' option="Move Overhead -spin 10 0 5000" option="Clear Hash -button" done=1\n\n')
 FOOLS_MATE = "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3"
 AFTER_E4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"
 AFTER_E4_D5 = "rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 2"
@@ -239,11 +244,19 @@ def test_bad_input():
             (["st 99999999999999999999", "st -5", "st abc", "st", "st 1e999", "st nan",
               "time 99999999999", "time -99999999999", "time", "time x", "time 214748365",
               "isready"], "readyok\n"),
+            # Each refused option line says why in one line.
             (["setoption", "setoption name", "setoption name MultiPV",
               "setoption name MultiPV value", "setoption name MultiPV value 99999999999",
               "setoption name MultiPV value -3", "setoption name Hash value 99999999999",
               "setoption name Hash value -1", "setoption name Foo value 3",
-              "setoption name multipv value 3", "isready"], "readyok\n"),
+              "setoption name multipv value 3", "isready"],
+             "info string Usage: setoption name NAME [value VALUE]\n" * 2
+             + "info string Bad value '' for MultiPV: MultiPV takes a number from 1 to 128\n" * 2
+             + "info string Bad value '99999999999' for MultiPV: MultiPV takes a number from 1 to 128\n"
+             + "info string Bad value '-3' for MultiPV: MultiPV takes a number from 1 to 128\n"
+             + "info string Bad value '99999999999' for Hash: Hash takes a number from 1 to 32768\n"
+             + "info string Bad value '-1' for Hash: Hash takes a number from 1 to 32768\n"
+             + "info string Unknown option: Foo\nreadyok\n"),
             # Set-up commands with nothing or junk behind them.
             (["position", "position fen", "position startpos moves", "position moves e2e4",
               "fen"], START + "\n"),

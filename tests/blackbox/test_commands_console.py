@@ -67,9 +67,9 @@ def test_board_colours_add_nothing_to_the_text():
 def test_hash_option_prints_the_size_lines_where_start_up_does():
     one_mb = "main hash:    41506 nodes = 0.95 MB\npawn hash:      312 nodes = 0.05 MB\n"
     # The console and the xboard form show them, the UCI form does not; a
-    # size below the range is taken as 1 MB.
+    # size outside the range is refused.
     lines = ["setoption name Hash value 1", "uci", "setoption name Hash value 2", "xboard",
-             "setoption name Hash value 0"]
+             "setoption name Hash value 0", "setoption name Hash value 1"]
     text = COLOUR.sub(b"", console(lines)).decode()
     # At a terminal start-up shows the lines of its 32 MB first.
     check(text.count(one_mb) == 2 and text.count("main hash:") == 3, "terminal: %r" % text[-600:])
@@ -77,6 +77,8 @@ def test_hash_option_prints_the_size_lines_where_start_up_does():
     check(code == 0 and piped.count(one_mb) == 1 and piped.count("main hash:") == 1,
           "pipe: %r" % piped)
     check(piped.index("feature ") < piped.index(one_mb), "lines before xboard: %r" % piped)
+    check("Error (Hash takes a number from 1 to 32768): setoption name Hash value 0\n" in piped,
+          "no refusal after xboard: %r" % piped)
 
 
 if __name__ == "__main__":

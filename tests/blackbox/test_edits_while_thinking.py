@@ -115,7 +115,7 @@ def test_uci_lines_are_never_unknown():
     check("Unknown command" not in out, "a UCI line was unknown:\n" + out[-1500:])
     check(out.count("readyok\n") == 3 and len(re.findall("^bestmove ", out, re.M)) == 2,
           "answers:\n" + out[-1500:])
-    check(re.search(r"^bestmove b1b7$", out, re.M), "the waiting search kept its answer:\n" +
+    check(re.search(r"^bestmove b1b7( ponder \S+)?$", out, re.M), "the waiting search kept its answer:\n" +
           out[-1500:])
 
 

@@ -11,7 +11,8 @@ from engine import check  # noqa: E402
 from move_oracle import Oracle  # noqa: E402
 
 FEATURE = ('\nfeature myname="Sorlet 5.5 QX" setboard=1 analyze=1 colors=0 san=0 ping=1'
-           ' name=1 sigint=0 memory=1 option="Style -combo classic /// modern" done=1\n\n')
+           ' name=1 sigint=0 memory=1 variants="normal,fischerandom" option="Style -combo classic /// modern"'
+           ' option="Move Overhead -spin 10 0 5000" option="Clear Hash -button" done=1\n\n')
 START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 AFTER_E4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"
 WHITE_MATED = "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3"
@@ -51,7 +52,9 @@ ROWS = [
     ("uci", [], ["go wtime"], MOVE),
     ("uci", [], ["go wtime x btime x"], MOVE),
     ("uci", ["position startpos moves e2e4"], ["go btime"], MOVE),
-    ("uci", [], ["setoption name Hash value", "setoption name MultiPV value"], ""),
+    ("uci", [], ["setoption name Hash value", "setoption name MultiPV value"],
+     "info string Bad value '' for Hash: Hash takes a number from 1 to 32768\n"
+     "info string Bad value '' for MultiPV: MultiPV takes a number from 1 to 128\n"),
     ("uci", ["position startpos moves e2e4"], ["position fen", "fen"], AFTER_E4 + "\n"),
     ("uci", ["position startpos moves e2e4"], ["position", "position fen ", "fen"],
      AFTER_E4 + "\n"),
@@ -88,7 +91,7 @@ def wait_move(s, dialect, timeout=30):
         before = s.expect("\nmove ", timeout=timeout)
         return s.expect("\n\n", timeout=5).split("\n")[0], before
     before = s.expect("bestmove ", timeout=timeout)
-    return s.expect("\n", timeout=5).strip(), before
+    return s.expect("\n", timeout=5).split()[0], before
 
 
 def test_bad_protocol_lines():

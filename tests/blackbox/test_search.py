@@ -10,7 +10,7 @@ START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 MATED_FEN = "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1"
 STALEMATE_FEN = "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"
 MOVE_RE = re.compile(r"^move ([a-h][1-8][a-h][1-8][qrbn]?)$", re.M)
-BESTMOVE_RE = re.compile(r"^bestmove (\S+)$", re.M)
+BESTMOVE_RE = re.compile(r"^bestmove (\S+)(?: ponder \S+)?$", re.M)
 
 
 def xboard_session(seconds):
@@ -172,8 +172,8 @@ def test_uci_nothing_to_play_answers_0000():
         s.kill()
 
 
-def test_multipv_is_held_inside_its_range():
-    for value, lines in (("3", 3), ("0", 1), ("-4", 1), ("100000", 20)):
+def test_multipv_outside_its_range_is_refused():
+    for value, lines in (("3", 3), ("0", 1), ("-4", 1), ("100000", 1), ("128", 20)):
         s = Session()
         try:
             s.send("uci")
@@ -195,10 +195,12 @@ def test_multipv_is_held_inside_its_range():
         s.send("go infinite")
         time.sleep(0.3)
         s.send("setoption name MultiPV value 999")
+        s.send("setoption name MultiPV value 2")
         time.sleep(0.5)
         s.send("stop")
         out = s.expect("bestmove", timeout=10)
-        check(max(int(n) for n in re.findall(r"info multipv (\d+)", out)) <= 128, "over 128")
+        check("info string Bad value '999' for MultiPV" in out, "no refusal: %r" % out[-500:])
+        check(max(int(n) for n in re.findall(r"info multipv (\d+)", out)) <= 2, "over 2 lines")
     finally:
         s.kill()
 

@@ -63,21 +63,22 @@ def test_bad_values_are_refused_and_change_nothing():
                 "setoption name Style value modernist", "setoption name Style"):
         out, nodes = uci_nodes(["setoption name Style value modern", bad])
         check(nodes == modern, "%r changed the style" % bad)
-        check(re.search(r"^info string Unknown style '\w*': Style is classic or modern$", out,
-                        re.M), "%r: no refusal in %r" % (bad, out[-600:]))
+        check(re.search(r"^info string Bad value '\w*' for Style: Style takes one of classic modern$",
+                        out, re.M), "%r: no refusal in %r" % (bad, out[-600:]))
     out, nodes = transcript(["xboard", "option Style=fast", "option Other=1", "uci",
                              "position fen " + FEN, "go depth 7", "WAIT"])
-    check("Error (bad value): Unknown style 'fast': Style is classic or modern\n" in out,
+    check("Error (Style takes one of classic modern): option Style=fast\n" in out,
           "xboard refusal: %r" % out[:600])
-    check(out.count("Unknown style") == 1, "an option never offered was answered")
+    # An option the engine never offered: the protocol's error line alone.
+    check("Error (unknown option): option Other=1\n" in out, "xboard unknown: %r" % out[:600])
     check(nodes == classic, "xboard bad")
     out, _ = transcript(["style fast", "style"])
-    check("Unknown style 'fast': Style is classic or modern\nstyle classic\n" in out,
+    check("Bad value 'fast' for Style: Style takes one of classic modern\nstyle classic\n" in out,
           "console refusal: %r" % out[-300:])
     for args in (["-style", "fast"], ["-style"], ["-style", "modern", "-style", "x"]):
         out = subprocess.run([ENGINE, *args], stdin=subprocess.DEVNULL, capture_output=True,
                              timeout=30, text=True)
-        check(out.returncode == 2 and "-style takes classic or modern" in out.stderr,
+        check(out.returncode == 2 and "Style takes one of classic modern" in out.stderr,
               "%r: %r %r" % (args, out.returncode, out.stderr))
         check("Sorlet 5.5 QX" not in out.stdout, "%r started anyway" % args)
 
@@ -96,7 +97,7 @@ def test_a_change_during_a_search_holds_from_the_next():
     out, nodes = transcript(["uci", "position fen " + FEN, "go depth 7",
                              "setoption name Style value nonsense", "WAIT", "ucinewgame", "position fen " + FEN,
                              "go depth 7", "WAIT"])
-    check(nodes == classic + classic and "info string Unknown style 'nonsense'" in out,
+    check(nodes == classic + classic and "info string Bad value 'nonsense' for Style" in out,
           "bad value during a search: %r" % nodes)
 
 

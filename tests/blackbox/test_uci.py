@@ -13,9 +13,13 @@ from engine import check  # noqa: E402
 from move_oracle import Oracle  # noqa: E402
 
 UCI = ("id name Sorlet 5.5 QX\nid author Orlund\n"
-       "option name Hash type spin default 32 min 1 max 1024\n"
+       "option name Hash type spin default 32 min 1 max 32768\n"
        "option name MultiPV type spin default 1 min 1 max 128\n"
-       "option name Style type combo default classic var classic var modern\nuciok\n")
+       "option name Style type combo default classic var classic var modern\n"
+       "option name Move Overhead type spin default 10 min 0 max 5000\n"
+       "option name Clear Hash type button\n"
+       "option name Ponder type check default false\n"
+       "option name UCI_Chess960 type check default false\nuciok\n")
 INFO = re.compile(r"^info multipv (\d+) depth (\d+) score (cp -?\d+|mate -?\d+) "
                   r"nodes \d+ time \d+ pv( [a-h][1-8][a-h][1-8][qrbn]?)+ $")
 
@@ -31,7 +35,7 @@ def uci_session():
 def bestmove(s, timeout=20):
     """Waits for the answer; returns (move, the text before it)."""
     out = s.expect("bestmove ", timeout=timeout)
-    mv = s.expect("\n", timeout=5).strip()
+    mv = s.expect("\n", timeout=5).split()[0]
     return mv, out
 
 
@@ -44,7 +48,8 @@ def test_identification_is_exact():
     check(code == 0, "quit must exit 0, got %r" % code)
     # "ponderhit" and "stop" with no search running are taken silently.
     want = (banner + UCI + "readyok\n" + "".join(
-        "Unknown command: %s\n" % l for l in ["debug on", "register later"]) + "readyok\n")
+        "Unknown command: %s\n" % l for l in ["debug on", "register later"])
+        + "info string Unknown option: Foo\nreadyok\n")
     check(out == want, "got %r\nwant %r" % (out, want))
 
 

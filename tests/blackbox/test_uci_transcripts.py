@@ -20,7 +20,7 @@ E4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"
 MATE1 = "k7/8/2K5/8/8/8/8/1Q6 w - - 0 1"
 KIWIPETE = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"
 NO_BLACK_KING = "8/8/8/8/8/8/8/K7 w - - 0 1"
-BEST = r"^bestmove [a-h][1-8][a-h][1-8][qrbn]?$"
+BEST = r"^bestmove [a-h][1-8][a-h][1-8][qrbn]?( ponder [a-h][1-8][a-h][1-8][qrbn]?)?$"
 ILLEGAL = r"^info string Illegal position, FEN not set: "
 
 tmpdir = tempfile.mkdtemp(prefix="sorlet-uci-")
@@ -49,11 +49,11 @@ def depths(out):
 ROWS = [
     # Options: the Hash default is the size in use; names ignore case.
     ("hash default", [], [],
-     ["^option name Hash type spin default 32 min 1 max 1024$"], [], None),
+     ["^option name Hash type spin default 32 min 1 max 32768$"], [], None),
     ("hash default from -hash", ["-hash", "64"], [],
-     ["^option name Hash type spin default 64 min 1 max 1024$"], [], None),
+     ["^option name Hash type spin default 64 min 1 max 32768$"], [], None),
     ("option names ignore case",
-     [], ["setoption name hash value 8", "uci", "setoption name HASH value 0", "uci",
+     [], ["setoption name hash value 8", "uci", "setoption name HASH value 1", "uci",
           "setoption name multipv value 2", "go depth 3", wait("bestmove")],
      ["default 8 min", "default 1 min", "^info multipv 2 depth 3 ", BEST],
      ["info string", "Unknown command"], None),
@@ -71,17 +71,17 @@ ROWS = [
      [BEST], [],
      lambda out: all(int(n) <= 3000 + 2048 for n in re.findall(r" nodes (\d+) time", out))),
     ("mate", [], ["position fen " + MATE1, "go mate 1", wait("bestmove")],
-     ["score mate 1 ", "^bestmove b1b7$"], ["depth 3 "], None),
+     ["score mate 1 ", "^bestmove b1b7( ponder \\S+)?$"], ["depth 3 "], None),
     ("mate with movetime", [], ["go mate 1 movetime 300", wait("bestmove")],
      [BEST], ["score mate"], None),
     ("searchmoves with MultiPV", [],
      ["setoption name MultiPV value 3", "go depth 3 searchmoves a2a3 h2h4 zz e2e5 a2a3",
       wait("bestmove")],
-     ["^info multipv 2 depth 3 ", "^bestmove (a2a3|h2h4)$"],
+     ["^info multipv 2 depth 3 ", "^bestmove (a2a3|h2h4)( ponder \\S+)?$"],
      ["multipv 3 ", r" pv (?!a2a3|h2h4)"], None),
     ("searchmoves then other limits", [],
      ["position startpos moves e2e4", "go searchmoves e7e5 depth 2", wait("bestmove")],
-     ["^info multipv 1 depth 2 score cp -?\\d+ nodes \\d+ time \\d+ pv e7e5 ", "^bestmove e7e5$"],
+     ["^info multipv 1 depth 2 score cp -?\\d+ nodes \\d+ time \\d+ pv e7e5 ", "^bestmove e7e5( ponder \\S+)?$"],
      ["depth 3 "], None),
     ("searchmoves with no legal move", [], ["go depth 2 searchmoves zz e2e5", wait("bestmove")],
      ["^info string searchmoves names no legal move", BEST], [], None),
@@ -99,7 +99,7 @@ ROWS = [
     ("infinite waits after a mate", [],
      ["position fen " + MATE1, "go infinite", 1.0, "isready", wait("readyok"), 0.3, "stop",
       wait("bestmove")],
-     ["^readyok$", "^bestmove b1b7$"], [], lambda out: out.count("bestmove") == 1),
+     ["^readyok$", "^bestmove b1b7( ponder \\S+)?$"], [], lambda out: out.count("bestmove") == 1),
     ("infinite with a depth limit waits", [],
      ["go infinite depth 2", 1.0, "isready", wait("readyok"), "stop", wait("bestmove")],
      ["^info multipv 1 depth 2 ", "^readyok$", BEST], ["depth 3 "],

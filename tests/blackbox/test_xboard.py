@@ -13,7 +13,8 @@ from engine import check  # noqa: E402
 from move_oracle import Oracle  # noqa: E402
 
 FEATURE = ('\nfeature myname="Sorlet 5.5 QX" setboard=1 analyze=1 colors=0 san=0 ping=1'
-           ' name=1 sigint=0 memory=1 option="Style -combo classic /// modern" done=1\n\n')
+           ' name=1 sigint=0 memory=1 variants="normal,fischerandom" option="Style -combo classic /// modern"'
+           ' option="Move Overhead -spin 10 0 5000" option="Clear Hash -button" done=1\n\n')
 START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 
 

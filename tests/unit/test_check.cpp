@@ -26,6 +26,12 @@ const char* const FENS[] = {
   "4k3/8/8/8/8/8/8/4K2R w KQkq d6 0 1",
   "4k3/4Q3/8/8/8/8/8/4K3 w - - 0 1",
   "KKkk4/PPpp4/8/8/8/8/8/8 w - - 0 1",
+  // Chess960: king and rook changing places, the king or the rook staying,
+  // the rook passing over the king, rights next to en passant.
+  "1r2kr2/pp1bqppp/2np1n2/2b1p3/2B1P3/2NP1N2/PP1BQPPP/1R3KR1 w GBfb - 0 1",
+  "1rk3r1/pp3ppp/2n1bn2/2ppp3/2PPP3/2N1BN2/PP3PPP/1RK3R1 w GBgb - 0 1",
+  "rk5r/pppq1ppp/2n1bn2/4p3/4P3/2N1BN2/PPPQ1PPP/R5KR w HAha - 0 1",
+  "1rkr3b/pp2pppp/n4n2/2pP4/8/5N2/PPP1PPPP/1RKR1N1B w DBdb c6 0 5",
 };
 
 // Plays every move of the list two plies deep; the checker must pass after

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "board/position.h"
 #include "frontend/command.h"
+#include "frontend/options.h"
 #include "frontend/commands.h"
 #include "frontend/state.h"
 #include "search/control.h"
@@ -69,7 +72,7 @@ TEST(CommandTable, FullWordsSelectThemselves) {
                             "new", "perft", "ping", "position", "post", "protover", "quit",
                             "random", "remove", "rep", "result", "setboard", "setoption",
                             "st", "test", "time", "uci", "ucinewgame", "undo", "xboard",
-                            "memory"};
+                            "memory", "variant"};
   for (const char* k : keywords) {
     const CommandRow* row = FindCommand(k);
     ASSERT_NE(row, nullptr) << k;
@@ -199,6 +202,7 @@ TEST(CommandRows, XboardLevelAndTime) {
   searchControl.timeLimit = keep;
 }
 
+// A value out of range, no number, or an unknown name changes nothing.
 TEST(CommandRows, MultiPVOption) {
   int32_t keep = searchControl.multiPV;
   struct Option {
@@ -206,19 +210,50 @@ TEST(CommandRows, MultiPVOption) {
     int32_t after;
   };
   const Option options[] = {
-      {"setoption name MultiPV value 3", 3},   {"setoption name MultiPV value 999", 128},
-      {"setoption name MultiPV value 0", 1},   {"setoption name MultiPV value -99999999999", 1},
+      {"setoption name MultiPV value 3", 3},   {"setoption name MultiPV value 999", 5},
+      {"setoption name MultiPV value 0", 5},   {"setoption name MultiPV value -99999999999", 5},
       {"setoption name multipv value 9", 9},   {"setoption name Foo value 9", 5},
       {"setoption name MULTIPV value 4", 4},   {"setoption name MultiPVs value 4", 5},
       {"setoption name MultiPV", 5},           {"setoption name MultiPV value", 5},
-      {"setoption x MultiPV y 7", 7},
+      {"setoption x MultiPV y 7", 5},          {"setoption name MultiPV value 12abc", 5},
+      {"setoption name MultiPV value 128", 128}, {"setoption  name  MultiPV  value  7 ", 7},
   };
   for (const Option& o : options) {
     searchControl.multiPV = 5;
-    RunSetoption(o.line);
+    FindCommand(o.line)->run(o.line);
     EXPECT_EQ(searchControl.multiPV, o.after) << o.line;
   }
   searchControl.multiPV = keep;
+}
+
+// Every row reads its own kind of value, and names with blanks are found
+// whole, in any case.
+TEST(OptionTable, ValuesByKind) {
+  struct Case {
+    const char* name;
+    const char* value;
+    bool ok;
+    int32_t read;
+  };
+  const Case cases[] = {
+      {"Hash", "64", true, 64},          {"hash", "0", false, 0},
+      {"Hash", "32768", true, 32768},    {"Hash", "32769", false, 0},
+      {"Style", "MODERN", true, 1},      {"Style", "nonsense", false, 0},
+      {"style", "classic", true, 0},     {"Move Overhead", "0", true, 0},
+      {"move overhead", "5000", true, 5000}, {"Move Overhead", "5001", false, 0},
+      {"Move Overhead", "-1", false, 0}, {"Clear Hash", "", true, 0},
+  };
+  for (const Case& c : cases) {
+    const OptionRow* r = FindOption(c.name, (int)strlen(c.name));
+    ASSERT_NE(r, nullptr) << c.name;
+    int32_t v = -7;
+    EXPECT_EQ(ReadOptionValue(r, c.value, (int)strlen(c.value), &v), c.ok) << c.name << " " << c.value;
+    if (c.ok) {
+      EXPECT_EQ(v, c.read) << c.name << " " << c.value;
+    }
+  }
+  for (const char* name : {"Move", "Overhead", "MoveOverhead", "Hash ", ""})
+    EXPECT_EQ(FindOption(name, (int)strlen(name)), nullptr) << name;
 }
 
 }  // namespace

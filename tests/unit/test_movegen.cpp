@@ -268,9 +268,9 @@ struct SlowGenerator {
     if (captures) return;
     const int home = c == WHITE ? E1 : E8, king = WK | c;
     const int rights = pos->castling >> (2 * c);
-    if ((rights & 1) && !Piece(home + 1) && !Piece(home + 2)) out.push_back(MakeMoveWord(home, home + 2, king, 0, 0));
+    if ((rights & 1) && !Piece(home + 1) && !Piece(home + 2)) out.push_back(MakeCastleWord(home, home + 2, home + 3, king));
     if ((rights & 2) && !Piece(home - 1) && !Piece(home - 2) && !Piece(home - 3))
-      out.push_back(MakeMoveWord(home, home - 2, king, 0, 0));
+      out.push_back(MakeCastleWord(home, home - 2, home - 4, king));
   }
 };
 

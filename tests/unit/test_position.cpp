@@ -253,11 +253,11 @@ TEST(MakeMove, IllegalMovesAreRefusedUnchanged) {
     // A pinned knight.
     {"4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1", MakeMoveWord(E2, C3, WN, 0, 0)},
     // Castling out of, through or into check.
-    {"4k3/8/8/8/8/8/8/r3K2R w K - 0 1", MakeMoveWord(E1, G1, WK, 0, 0)},
-    {"4kr2/8/8/8/8/8/8/4K2R w K - 0 1", MakeMoveWord(E1, G1, WK, 0, 0)},
-    {"4k1r1/8/8/8/8/8/8/4K2R w K - 0 1", MakeMoveWord(E1, G1, WK, 0, 0)},
-    {"4r3/8/8/8/8/8/8/4K2R w K - 0 1", MakeMoveWord(E1, G1, WK, 0, 0)},
-    {"3rk3/8/8/8/8/8/8/R3K3 w Q - 0 1", MakeMoveWord(E1, C1, WK, 0, 0)},
+    {"4k3/8/8/8/8/8/8/r3K2R w K - 0 1", MakeCastleWord(E1, G1, H1, WK)},
+    {"4kr2/8/8/8/8/8/8/4K2R w K - 0 1", MakeCastleWord(E1, G1, H1, WK)},
+    {"4k1r1/8/8/8/8/8/8/4K2R w K - 0 1", MakeCastleWord(E1, G1, H1, WK)},
+    {"4r3/8/8/8/8/8/8/4K2R w K - 0 1", MakeCastleWord(E1, G1, H1, WK)},
+    {"3rk3/8/8/8/8/8/8/R3K3 w Q - 0 1", MakeCastleWord(E1, C1, A1, WK)},
   };
   for (const Case& c : cases) {
     Pos pos(c.fen), before(c.fen);
@@ -266,7 +266,7 @@ TEST(MakeMove, IllegalMovesAreRefusedUnchanged) {
   }
   // b1 may be attacked when castling queen side.
   Pos b1("1r2k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
-  EXPECT_EQ(MakeMove(b1.p, MakeMoveWord(E1, C1, WK, 0, 0)), 1);
+  EXPECT_EQ(MakeMove(b1.p, MakeCastleWord(E1, C1, A1, WK)), 1);
 }
 
 TEST(MakeMove, NullMovePair) {
@@ -464,7 +464,7 @@ TEST(Notation, CoordinatesBothWays) {
   EXPECT_EQ(MoveFromCoord(start.p, "e2e5"), MakeMoveWord(E2, E5, WP, 0, 0));
   EXPECT_EQ(MoveFromCoord(start.p, "e2e4q"), MakeMoveWord(E2, E4, WP, 0, WQ));
   Pos castle("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
-  EXPECT_EQ(MoveFromCoord(castle.p, "e1g1"), MakeMoveWord(E1, G1, WK, 0, 0));
+  EXPECT_EQ(MoveFromCoord(castle.p, "e1g1"), MakeCastleWord(E1, G1, H1, WK));
   for (const char* bad : {"e3e4", "e2e4Q", "e2e4x", "e2", "e2e4e5", "", "i2e4", "e2e9"})
     EXPECT_EQ(MoveFromCoord(start.p, bad), 0u) << bad;
   Pos ep("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");

@@ -1,0 +1,53 @@
+// The engine's options, one row each: every form in which an interface, the
+// console or the command line sets one reads this table.
+#pragma once
+#include <cstdint>
+
+enum { OPTION_SPIN, OPTION_CHECK, OPTION_COMBO, OPTION_BUTTON };
+
+struct OptionRow {
+  const char* name;
+  int32_t kind;
+  int32_t def, min, max;       // a check's default is 0 or 1, a combo's an index
+  const char* const* choices;  // a combo's values, ending with nullptr
+  bool xboard;                 // offered to xboard as a feature (the rest it sets its own way)
+  bool live;                   // takes effect during a search; the others wait for its end
+  int32_t (*shown)();          // the default to offer, when it is the value in use
+  void (*apply)(int32_t value);
+};
+
+// The row an option name of length characters names (any case), or nullptr.
+const OptionRow* FindOption(const char* name, int length);
+// Reads value (length characters) for the row: a number in range, true or
+// false, one of the choices (any case); a button takes any value. False when
+// it is none of these.
+bool ReadOptionValue(const OptionRow* row, const char* value, int length, int32_t* out);
+// Sets an option from its texts, or says in the current output form why not
+// (an unknown name, a bad value) and changes nothing; xboard's error names
+// the line. True when it was set.
+bool SetOptionByName(const char* name, int nameLength, const char* value, int valueLength,
+                     const char* line);
+// The "option name ..." lines of the answer to "uci".
+void PrintUciOptions();
+// The option="..." features for xboard, each after a blank, written to out.
+void XboardOptionFeatures(char* out, int room);
+// "setoption name N [value V]", UCI's form; during a search an option that
+// cannot change then is kept for the command loop.
+void RunSetoption(const char* line);
+// "option N=V" (or "option N" for a button), xboard's form.
+void RunOption(const char* line);
+// Sets the options that waited for the end of a search; the command loop
+// calls it before each line.
+void RunDeferredOptions();
+// The same two during a search.
+void RunSetoptionSearching(const char* line);
+void RunOptionSearching(const char* line);
+// "style [S]": shows the style, or sets it as the Style option would.
+void RunStyle(const char* line);
+// "-option NAME=VALUE" and "-style S" on the command line: checked (a
+// message on standard error and false when one cannot be set), and set
+// when apply is true.
+bool ReadCommandLineOptions(int argc, char** argv, bool apply);
+// Clears every table a search learns in: the main table, the pawn and
+// evaluation caches, killers and histories.
+void ClearAllTables();

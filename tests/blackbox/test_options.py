@@ -1,0 +1,152 @@
+"""The option table in every form: each row is listed by "uci" and (where
+xboard has no command of its own for it) by xboard's features, and is set
+by "setoption", xboard's "option", the console and "-option" on the command
+line; bad values and unknown names are refused in one line and change
+nothing; an option that cannot change during a search waits for its end."""
+import re
+import subprocess
+import time
+
+from engine import ENGINE, Session, check, main
+
+FEN = "r1b2rk1/2q1bppp/p2ppn2/1p6/3BPP2/2N2B2/PPP3PP/R2Q1R1K w - - 0 14"
+ROWS = [
+    "option name Hash type spin default 32 min 1 max 32768",
+    "option name MultiPV type spin default 1 min 1 max 128",
+    "option name Style type combo default classic var classic var modern",
+    "option name Move Overhead type spin default 10 min 0 max 5000",
+    "option name Clear Hash type button",
+    "option name Ponder type check default false",
+    "option name UCI_Chess960 type check default false",
+]
+XBOARD = ['option="Style -combo classic /// modern"', 'option="Move Overhead -spin 10 0 5000"',
+          'option="Clear Hash -button"']
+
+
+def run(lines, args=(), until=None, timeout=60):
+    """Sends the lines (after "uci"); "WAIT" waits for the bestmove of the
+    search before it. Returns the output."""
+    s = Session(args=args)
+    try:
+        out = ""
+        for line in lines:
+            if line == "WAIT":
+                out += s.expect("bestmove ", timeout=timeout)
+            elif isinstance(line, float):
+                time.sleep(line)
+            else:
+                s.send(line)
+        s.send("quit")
+        check(s.close() == 0, "exit status")
+        out += s.buffer.decode("latin-1")
+    finally:
+        s.kill()
+    return out
+
+
+def depth_nodes(out, depth=7):
+    return [int(n) for n in re.findall(r"^info multipv 1 depth %d .*?nodes (\d+)" % depth, out, re.M)]
+
+
+def test_every_row_is_offered():
+    out = run(["uci"])
+    check("\n".join(ROWS) + "\nuciok\n" in out, "uci: %r" % out[-700:])
+    out = run(["xboard", "protover 2"])
+    feature = [l for l in out.split("\n") if l.startswith("feature ")]
+    check(len(feature) == 1 and " ".join(XBOARD) + " done=1" in feature[0], "features: %r" % feature)
+
+
+def test_each_row_in_each_form():
+    search = ["position fen " + FEN, "go depth 7", "WAIT"]
+    # MultiPV: the number of lines of an iteration, in every form.
+    for form in (["setoption name multipv value 3"], ["xboard", "option MultiPV=3", "uci"],
+                 ["option multipv=3"]):
+        out = run(form + search)
+        lines = re.findall(r"^info multipv (\d) depth 7 ", out, re.M)
+        check(lines == ["1", "2", "3"], "%r: %r" % (form, lines))
+    out = run(["uci"] + search, args=["-option", "MultiPV=2"])
+    check(re.findall(r"^info multipv (\d) depth 7 ", out, re.M) == ["1", "2"], "-option MultiPV")
+    # Style: the node count of the search.
+    classic = depth_nodes(run(search))
+    modern = depth_nodes(run(["setoption name Style value modern"] + search))
+    check(classic != modern, "styles alike")
+    check(depth_nodes(run(search, args=["-option", "style=MODERN"])) == modern, "-option Style")
+    check(depth_nodes(run(["xboard", "option Style=modern", "uci"] + search)) == modern, "xboard")
+    # Clear Hash: the second search finds the first one's table unless it is cleared.
+    again = run(search + search)
+    cleared = run(search + ["setoption name Clear Hash"] + search)
+    check(depth_nodes(cleared) == classic * 2, "cleared: %r, fresh %r" % (depth_nodes(cleared), classic))
+    check(depth_nodes(again)[1] != classic[0], "the table kept nothing: %r" % depth_nodes(again))
+    xcleared = run(search + ["xboard", "option Clear Hash", "uci"] + search)
+    check(depth_nodes(xcleared) == classic * 2, "xboard clear: %r" % depth_nodes(xcleared))
+    # Hash: the size lines at the console form, the size offered after it.
+    out = run(["xboard", "setoption name Hash value 2", "uci"])
+    check("main hash:    83012 nodes" in out and "option name Hash type spin default 2 " in out,
+          "hash: %r" % out[-900:])
+
+
+def test_move_overhead_comes_off_the_budget():
+    def elapsed(overhead):
+        s = Session()
+        try:
+            s.send("uci")
+            s.send("setoption name Move Overhead value %d" % overhead)
+            s.send("position startpos")
+            s.expect("uciok")
+            start = time.monotonic()
+            s.send("go movetime 1500")
+            s.expect("bestmove ", timeout=30)
+            return time.monotonic() - start
+        finally:
+            s.kill()
+    # A search may stop after three quarters of its budget; a loaded machine
+    # may run late, never early.
+    check(elapsed(1400) < 0.7, "overhead 1400 ms left the budget whole")
+    check(elapsed(0) >= 1.1, "overhead 0 cut the budget")
+
+
+def test_bad_values_and_unknown_names_change_nothing():
+    cases = [
+        ("setoption name Hash value 0", "info string Bad value '0' for Hash: Hash takes a number from 1 to 32768"),
+        ("setoption name Hash value 32769", "info string Bad value '32769' for Hash"),
+        ("setoption name MultiPV value two", "info string Bad value 'two' for MultiPV"),
+        ("setoption name MultiPV value 3x", "info string Bad value '3x' for MultiPV"),
+        ("setoption name Move Overhead value -1", "info string Bad value '-1' for Move Overhead"),
+        ("setoption name Style value fast", "info string Bad value 'fast' for Style: Style takes one of classic modern"),
+        ("setoption name Threadz value 4", "info string Unknown option: Threadz"),
+        ("setoption name", "info string Usage: setoption name NAME [value VALUE]"),
+    ]
+    base = run(["uci", "position fen " + FEN, "go depth 7", "WAIT"])
+    for line, said in cases:
+        out = run(["uci", line, "uci", "position fen " + FEN, "go depth 7", "WAIT"])
+        check(out.count(said) == 1, "%r: %r" % (line, out[-900:]))
+        check(out.count("info string") == 1, "%r: more than one line" % line)
+        check("\n".join(ROWS) in out.split(said)[1], "%r changed the offered defaults" % line)
+        check(depth_nodes(out) == depth_nodes(base), "%r changed the search" % line)
+    # xboard: the protocol's error line, naming the command; nothing else.
+    out = run(["xboard", "protover 2", "option Foo=1", "option Move Overhead=x", "option Style"])
+    check("Error (unknown option): option Foo=1\n" in out, out[-600:])
+    check("Error (Move Overhead takes a number from 0 to 5000): option Move Overhead=x\n" in out, out[-600:])
+    check("Error (Style takes one of classic modern): option Style\n" in out, out[-600:])
+    # The command line refuses before anything starts.
+    for args in (["-option", "Hash=0"], ["-option", "Nothing=1"], ["-option"], ["-option", "Style"]):
+        p = subprocess.run([ENGINE, *args], stdin=subprocess.DEVNULL, capture_output=True,
+                           timeout=30, text=True)
+        check(p.returncode == 2 and p.stdout == "" and "Try 'sorlet --help'" in p.stderr,
+              "%r: %r %r %r" % (args, p.returncode, p.stdout[:200], p.stderr))
+
+
+def test_an_option_that_cannot_change_during_a_search_waits_for_its_end():
+    # After xboard the size lines show: they come after the move, not during the search.
+    out = run(["xboard", "post", "force", "setboard " + FEN, "st 1", "go",
+               "setoption name Hash value 1", "setoption name MultiPV value 300", 1.5])
+    check(out.count("main hash:    41506 nodes") == 1, "no resize: %r" % out[-600:])
+    check(out.index("\nmove ") < out.index("main hash:    41506 nodes"), "resized during the search")
+    check("Error (MultiPV takes a number from 1 to 128): setoption name MultiPV value 300" in out,
+          out[-600:])
+
+
+if __name__ == "__main__":
+    main([test_every_row_is_offered, test_each_row_in_each_form,
+          test_move_overhead_comes_off_the_budget, test_bad_values_and_unknown_names_change_nothing,
+          test_an_option_that_cannot_change_during_a_search_waits_for_its_end])
