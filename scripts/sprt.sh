@@ -6,6 +6,7 @@
 # Builds BASE_REF and the working tree (uncommitted changes included) in
 # temporary folders and plays them against each other with fastchess, taken
 # from $FASTCHESS or the PATH. Settings from the environment:
+#   NEW_REF                a commit to play instead of the working tree
 #   NEW_STYLE, BASE_STYLE  the Style each side plays (default modern; a base
 #                          too old to know the option plays classic anyway)
 #   TC                     time control (default 8+0.08)
@@ -51,9 +52,13 @@ build() {  # folder
 
 mkdir -p "$WORK/base" "$WORK/new"
 git -C "$ROOT" archive "$BASE_REF" | tar -x -C "$WORK/base"
-# The working tree as it is: tracked files and new ones not ignored.
-(cd "$ROOT" && git ls-files -co --exclude-standard -z | xargs -0 tar -cf - 2>/dev/null) |
-  tar -x -C "$WORK/new"
+if [ -n "${NEW_REF:-}" ]; then
+  git -C "$ROOT" archive "$NEW_REF" | tar -x -C "$WORK/new"
+else
+  # The working tree as it is: tracked files and new ones not ignored.
+  (cd "$ROOT" && git ls-files -co --exclude-standard -z | xargs -0 tar -cf - 2>/dev/null) |
+    tar -x -C "$WORK/new"
+fi
 BASE_NAME=$(git -C "$ROOT" rev-parse --short "$BASE_REF")
 echo "sprt.sh: building base $BASE_NAME and the working tree in $WORK"
 build "$WORK/base"
