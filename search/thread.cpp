@@ -1,10 +1,13 @@
 #include "search/thread.h"
 
 #include <cstring>
+#include <new>
 
+#include "eval/modern/evaluate.h"
 #include "search/modern/record.h"
 #include "search/search.h"
 #include "search/threads.h"
+#include "shell/require.h"
 
 namespace {
 
@@ -27,6 +30,10 @@ void InitSearchThread(SearchThread* t, int id, ModernThread* modern) {
   t->modern = modern;
   modern->owner = t;
   modern->evals = &t->evals;
+  // Half a megabyte: made once per record, never on a stack.
+  if (!modern->meval) modern->meval = new (std::nothrow) ModernEvalCache();
+  REQUIRE(modern->meval != nullptr);
+  ClearModernEvalCache(modern->meval);
   ClearSearchTables(t);
 }
 

@@ -4,6 +4,8 @@
 #include <new>
 #include <thread>
 
+#include "eval/modern/evaluate.h"
+
 #include "eval/pawns.h"
 #include "search/alphabeta.h"
 #include "search/modern/modern.h"
@@ -179,6 +181,7 @@ static void ClearThread(SearchThread* t) {
   memset(m->history, 0, sizeof m->history);
   memset(m->counters, 0, sizeof m->counters);
   memset(m->contHistory, 0, sizeof m->contHistory);
+  if (m->meval) ClearModernEvalCache(m->meval);
 }
 
 void ClearAllSearchTables() {

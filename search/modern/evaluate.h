@@ -3,12 +3,13 @@
 #pragma once
 #include "search/alphabeta.h"
 #include "search/evalcache.h"
+#include "eval/modern/evaluate.h"
 #include "search/modern/record.h"
 
 // The full score for the side to move (no window, no lazy exit), from the
 // thread's caches.
 inline int ModernEvaluate(const ModernThread* t, const Position* pos) {
-  return EvaluateCached(t->evals, pos, -50000, 50000);
+  return EvaluateModern(pos, t->meval);
 }
 
 // What the search uses: a set-up with dozens of queens can evaluate beyond

@@ -11,6 +11,8 @@ struct SearchThread;
 // A history value for a (piece, to) pair after the previous move.
 typedef int16_t PieceToHistory[14][64];
 
+struct ModernEvalCache;
+
 struct ModernStack {
   int32_t staticEval;  // NO_EVAL when in check
   Move move;           // the move made from this ply (0: a null move)
@@ -26,6 +28,7 @@ const int NO_EVAL = -32000;
 struct ModernThread {
   SearchThread* owner;  // the thread's shared-style record: root lines, row 0 of its PV
   EvalCache* evals;     // the owner's
+  ModernEvalCache* meval;  // the modern evaluation's caches, the thread's own
   MoveList lists[MAX_PLY + 1];
   MoveEntry entries[MAX_PLY + 1][MOVE_LIST_CAPACITY];
   int16_t history[2][64][64];          // side, from, to
