@@ -264,7 +264,7 @@ TERMS_INLINE int EvaluateWhite(const Position* pos, ModernEvalCache* cache, Mode
       e->score = pawnSum.score;
       e->used = 1;
     }
-    sum.score += e->score;
+    sum.score = (Score)((uint32_t)sum.score + (uint32_t)e->score);
     pawns = e;
   }
 

@@ -15,7 +15,9 @@ struct TermSum {
 template <bool TRACE, int C>
 __attribute__((always_inline)) inline void AddTerm(TermSum& t, int index, int n = 1) {
   const int signedN = C == WHITE ? n : -n;
-  t.score += signedN * MODERN_WEIGHTS[index];
+  // Packed halves add modulo 2^32; in unsigned arithmetic a set-up with
+  // dozens of one piece wraps instead of overflowing.
+  t.score = (Score)((uint32_t)t.score + (uint32_t)signedN * (uint32_t)MODERN_WEIGHTS[index]);
   if (TRACE) t.trace->coef[index] = (int16_t)(t.trace->coef[index] + signedN);
 }
 
