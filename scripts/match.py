@@ -216,6 +216,14 @@ def ParseArgs():
                     help="bound of the whole match in seconds (0 = from the time control)")
     ap.add_argument("--ponder", action="store_true",
                     help="both engines ponder (xboard -ponder); otherwise neither does")
+    ap.add_argument("--engine-args", default="",
+                    help="more words for Sorlet's command line under xboard, e.g. "
+                         "'-style modern'")
+    ap.add_argument("--openings", help="EPD or FEN file: every opening is played twice, "
+                    "once with each colour (xboard -lpf/-lpi -2)")
+    ap.add_argument("--first-opening", type=int, default=1,
+                    help="line of --openings the match begins with (so that parallel "
+                         "matches play different openings)")
     ap.add_argument("--label", default="", help="name of this run in summary.json")
     ap.add_argument("--out", help="directory for PGN and logs (default: a new temp dir)")
     args = ap.parse_args()
@@ -229,6 +237,8 @@ def ParseArgs():
         args.inc = 0.0 if args.mps > 0 else 1.0
     if args.inc < 0:
         ap.error("--inc must not be negative")
+    if args.engine_args and args.protocol == "uci":
+        ap.error("--engine-args goes with --protocol xboard only")
     if args.mps > 0 and args.inc > 0:
         ap.error("xboard ignores --mps when an increment is given: choose one")
     # polyglot 2.0.4 reads the increment of "level" as whole seconds (1.7 -> 1000 ms,
@@ -236,6 +246,20 @@ def ParseArgs():
     if args.protocol == "uci" and args.inc != int(args.inc):
         ap.error("polyglot passes only whole seconds of increment to a UCI engine")
     return args
+
+
+def WriteOpenings(source, first, count, target):
+    """The FEN of COUNT openings from line FIRST of an EPD or FEN file, one
+    per line with move counters, as xboard's position file wants them."""
+    with open(source) as f:
+        lines = [ln.split() for ln in f if ln.strip() and not ln.startswith("#")]
+    chosen = [lines[(first - 1 + i) % len(lines)] for i in range(count)]
+    with open(target, "w") as f:
+        for words in chosen:
+            fields = words[:6]
+            if len(fields) < 6 or not fields[4].isdigit() or not fields[5].isdigit():
+                fields = words[:4] + ["0", "1"]
+            f.write(" ".join(fields) + "\n")
 
 
 def TimeControlText(args):
@@ -284,7 +308,7 @@ def Main():
     env["DISPLAY"] = display
 
     if args.protocol == "xboard":
-        first = f"{engine} -log"
+        first = f"{engine} -log {args.engine_args}".strip()
     else:
         polylog = os.path.join(out, "polyglot.log")
         first = f"polyglot -noini -log true -lf {polylog} -ec {engine} -ed {enginedir}"
@@ -300,6 +324,10 @@ def Main():
            "-debug", "-nameOfDebugFile", debug]
     if args.variant != "normal":
         cmd += ["-variant", args.variant]
+    if args.openings:
+        positions = os.path.join(out, "openings.fen")
+        WriteOpenings(args.openings, args.first_opening, (args.games + 1) // 2, positions)
+        cmd += ["-lpf", positions, "-lpi", "-2"]
     if args.st > 0:
         cmd += ["-st", f"{args.st // 60}:{args.st % 60:02d}"]
     elif args.mps > 0:
