@@ -35,6 +35,10 @@ struct Reductions {
   }
 };
 
+void MarkContWritten(ModernThread* t, const PieceToHistory* cont) {
+  if (cont) (&t->contWritten[0][0])[cont - &t->contHistory[0][0]] = 1;
+}
+
 }  // namespace
 
 int LateMoveReduction(int depth, int moveNumber) {
@@ -81,6 +85,8 @@ void UpdateQuietStats(ModernThread* t, const Position* pos, ModernStack* ss, Mov
   const Move prev = (ss - 1)->move;
   if (prev) t->counters[MovePiece(prev)][MoveTo(prev)] = best;
 
+  MarkContWritten(t, (ss - 1)->cont);
+  MarkContWritten(t, (ss - 2)->cont);
   const int d = depth < MAX_BONUS_DEPTH ? depth : MAX_BONUS_DEPTH;
   const int bonus = d * d * 16 + 32 * d;
   for (int i = 0; i < triedCount; i++) {

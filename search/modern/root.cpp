@@ -154,7 +154,12 @@ void ModernStartSearch(SearchThread* owner) {
   t->nodes = t->qnodes = 0;
   memset(t->history, 0, sizeof t->history);
   memset(t->counters, 0, sizeof t->counters);
-  memset(t->contHistory, 0, sizeof t->contHistory);
+  for (int p = 0; p < 14; p++)
+    for (int sq = 0; sq < 64; sq++)
+      if (t->contWritten[p][sq]) {
+        memset(t->contHistory[p][sq], 0, sizeof t->contHistory[p][sq]);
+        t->contWritten[p][sq] = 0;
+      }
   for (int i = 0; i < MAX_PLY + STACK_BELOW_ROOT + 2; i++) {
     ModernStack& s = t->stack[i];
     s.staticEval = NO_EVAL;
