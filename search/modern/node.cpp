@@ -153,7 +153,7 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
   Move quiets[MAX_QUIETS];
   bool skipQuiets = false;
   for (int i = 0; i < list->moveCount; i++) {
-    const Move m = SelectNext(list, i);
+    const Move m = SelectModernMove(list, i);
     const bool quiet = !IsTactical(m);
     if (quiet && skipQuiets) continue;
     const int hist = quiet ? QuietHistory(t, pos, ss, m) : 0;

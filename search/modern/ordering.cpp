@@ -1,5 +1,6 @@
 // Move ordering and its feedback for the modern search.
 #include <cmath>
+#include <cstring>
 
 #include "board/position.h"
 #include "search/modern/search.h"
@@ -44,6 +45,33 @@ void MarkContWritten(ModernThread* t, const PieceToHistory* cont) {
 int LateMoveReduction(int depth, int moveNumber) {
   static const Reductions reductions;
   return reductions.r[depth < MAX_PLY ? depth : MAX_PLY][moveNumber < 63 ? moveNumber : 63];
+}
+
+static_assert(sizeof(MoveEntry) == sizeof(uint64_t), "an entry moves as one word");
+
+Move SelectModernMove(MoveList* list, int i) {
+  MoveEntry* e = list->entries;
+  // Each step keeps the larger of the held entry and entry j and leaves the
+  // other at j, as the classic SelectNext's swaps do, so that ties fall the
+  // same way. Here without a branch: the histories make which one wins no
+  // pattern the processor could learn.
+  uint64_t held;
+  memcpy(&held, &e[i], sizeof held);
+  int32_t heldValue = e[i].value;
+  const int n = list->moveCount;
+  for (int j = i + 1; j < n; j++) {
+    uint64_t x;
+    memcpy(&x, &e[j], sizeof x);
+    const int32_t value = e[j].value;
+    const bool take = heldValue < value;
+    heldValue = __builtin_expect_with_probability(take, 1, 0.5) ? value : heldValue;
+    const uint64_t diff = (held ^ x) & (0 - (uint64_t)take);
+    x ^= diff;
+    memcpy(&e[j], &x, sizeof x);
+    held ^= diff;
+  }
+  memcpy(&e[i], &held, sizeof held);
+  return e[i].move;
 }
 
 int QuietHistory(const ModernThread* t, const Position* pos, const ModernStack* ss, Move m) {

@@ -61,7 +61,7 @@ int ModernQuiesce(ModernThread* t, Position* pos, ModernStack* ss, int alpha, in
   int legal = 0;
   const int n = list->moveCount;
   for (int i = 0; i < n; i++) {
-    const Move m = SelectNext(list, i);
+    const Move m = SelectModernMove(list, i);
     if (!inCheck) {
       // Delta pruning and losing captures.
       if (!MovePromotion(m) && standPat + SEE_VALUE[MoveCaptured(m)] + DELTA_MARGIN <= alpha) continue;

@@ -82,7 +82,7 @@ int SearchModernRoot(ModernThread* t, Position* pos, int alpha, int beta, int de
   Move bestMove = 0;
   Move quiets[64];
   for (int i = 0; i < list->moveCount; i++) {
-    const Move m = SelectNext(list, i);
+    const Move m = SelectModernMove(list, i);
     if (!IsSearchMove(m) || !MakeMove(pos, m)) continue;
     legal++;
     if (main && uciMode && ElapsedMs() > 1000) {

@@ -15,6 +15,9 @@ int LateMoveReduction(int depth, int moveNumber);
 // countermove, quiet moves by history, losing captures.
 void ScoreModernMoves(const ModernThread* t, const Position* pos, const ModernStack* ss,
                       MoveList* list, Move ttMove);
+// The best-valued entry from i on, moved to i: the same choice and the same
+// order of the rest as SelectNext.
+Move SelectModernMove(MoveList* list, int i);
 // The history a quiet move m has at this node.
 int QuietHistory(const ModernThread* t, const Position* pos, const ModernStack* ss, Move m);
 // A quiet move that cut off at depth: bonus for it, malus for the quiet
