@@ -88,6 +88,8 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
   if (sc.stop != STOP_NONE) return 0;
   if (ply >= MAX_PLY - 1) return inCheck ? 0 : ModernStaticEval(t, pos);
 
+  // The slot loads while the draws are looked at and the position evaluated.
+  PrefetchHash(pos->hash);
   // Draws, then mate-distance pruning.
   // A mate on the hundredth half-move still counts as one.
   if (pos->fifty >= 100) return inCheck && !HasLegalReply(pos, &t->lists[ply]) ? ply - MATE : 0;
@@ -95,6 +97,10 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
   if (alpha < ply - MATE) alpha = ply - MATE;
   if (beta > MATE - ply - 1) beta = MATE - ply - 1;
   if (alpha >= beta) return alpha;
+
+  // The static score does not depend on the table: computed before its
+  // probe, it hides the wait for the slot.
+  const int staticEval = inCheck ? NO_EVAL : ModernStaticEval(t, pos);
 
   // Table.
   TableHit hit;
@@ -107,7 +113,7 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
   int eval = NO_EVAL;
   bool improving = false;
   if (!inCheck) {
-    eval = ModernStaticEval(t, pos);
+    eval = staticEval;
     // The table's bound is a better guess than the static score when it points the right way.
     if (found && hit.score > -MATE_BOUND && hit.score < MATE_BOUND &&
         (hit.bound == HASH_EXACT || (hit.bound == HASH_BETA) == (hit.score > eval)))

@@ -25,8 +25,13 @@ int ModernQuiesce(ModernThread* t, Position* pos, ModernStack* ss, int alpha, in
   t->pvLength[ply] = 0;
   ModernCountNode(t, true);
   if (searchControl.stop != STOP_NONE) return 0;
+  // The slot loads while the static score is computed: the score is the
+  // same whether the table then cuts or not, and the wait for the slot costs
+  // more than the evaluations the cut would have saved.
+  PrefetchHash(pos->hash);
   const bool inCheck = InCheck(pos);
   if (ply >= MAX_PLY - 1) return inCheck ? 0 : ModernStaticEval(t, pos);
+  const int staticEval = inCheck ? NO_EVAL : ModernStaticEval(t, pos);
 
   TableHit hit;
   const bool found = ModernProbe(pos->hash, ply, &hit);
@@ -34,7 +39,7 @@ int ModernQuiesce(ModernThread* t, Position* pos, ModernStack* ss, int alpha, in
 
   int best = -MATE, standPat = NO_EVAL;
   if (!inCheck) {
-    standPat = ModernStaticEval(t, pos);
+    standPat = staticEval;
     if (standPat >= beta) return standPat;
     if (standPat > alpha) alpha = standPat;
     best = standPat;
