@@ -90,6 +90,7 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
 
   // The slot loads while the draws are looked at and the position evaluated.
   PrefetchHash(pos->hash);
+  PrefetchModernEvaluation(pos, t->meval);
   // Draws, then mate-distance pruning.
   // A mate on the hundredth half-move still counts as one.
   if (pos->fifty >= 100) return inCheck && !HasLegalReply(pos, &t->lists[ply]) ? ply - MATE : 0;
@@ -183,6 +184,7 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
     ss->move = m;
     ss->cont = &t->contHistory[MovePiece(m)][MoveTo(m)];
     PrefetchHash(pos->hash);
+  PrefetchModernEvaluation(pos, t->meval);
     const bool givesCheck = InCheck(pos);
     // Check extension, held back far beyond the iteration's depth.
     int newDepth = depth - 1 + (givesCheck && ply < 2 * t->rootDepth);

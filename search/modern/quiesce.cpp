@@ -29,6 +29,7 @@ int ModernQuiesce(ModernThread* t, Position* pos, ModernStack* ss, int alpha, in
   // same whether the table then cuts or not, and the wait for the slot costs
   // more than the evaluations the cut would have saved.
   PrefetchHash(pos->hash);
+  PrefetchModernEvaluation(pos, t->meval);
   const bool inCheck = InCheck(pos);
   if (ply >= MAX_PLY - 1) return inCheck ? 0 : ModernStaticEval(t, pos);
   const int staticEval = inCheck ? NO_EVAL : ModernStaticEval(t, pos);
