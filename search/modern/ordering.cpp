@@ -63,12 +63,24 @@ Move SelectModernMove(MoveList* list, int i) {
     uint64_t x;
     memcpy(&x, &e[j], sizeof x);
     const int32_t value = e[j].value;
-    const bool take = heldValue < value;
-    heldValue = __builtin_expect_with_probability(take, 1, 0.5) ? value : heldValue;
-    const uint64_t diff = (held ^ x) & (0 - (uint64_t)take);
-    x ^= diff;
-    memcpy(&e[j], &x, sizeof x);
-    held ^= diff;
+    uint64_t keep = x;
+#if defined(__x86_64__)
+    // The compiler makes a branch of the same choice written in C++.
+    asm("cmpl %[value], %[heldValue]\n\t"
+        "cmovl %[held], %[keep]\n\t"
+        "cmovl %[x], %[held]\n\t"
+        "cmovl %[value], %[heldValue]"
+        : [keep] "+&r"(keep), [held] "+&r"(held), [heldValue] "+&r"(heldValue)
+        : [x] "r"(x), [value] "r"(value)
+        : "cc");
+#else
+    if (heldValue < value) {
+      keep = held;
+      held = x;
+      heldValue = value;
+    }
+#endif
+    memcpy(&e[j], &keep, sizeof keep);
   }
   memcpy(&e[i], &held, sizeof held);
   return e[i].move;
