@@ -1,5 +1,7 @@
 // The modern full-width node, its steps in order; the constants together
 // at the top.
+#include <cassert>
+
 #include "board/position.h"
 #include "movegen/movegen.h"
 #include "search/modern/evaluate.h"
@@ -78,8 +80,9 @@ void UpdatePvRow(ModernThread* t, int ply, Move m) {
 int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int beta, int depth,
                  bool pvNode, bool cutNode) {
   const int ply = ss->ply;
-  const bool inCheck = InCheck(pos);
   if (depth <= 0) return ModernQuiesce(t, pos, ss, alpha, beta, pvNode);
+  const bool inCheck = ss->inCheck;
+  assert(inCheck == InCheck(pos));
 
   SearchControl& sc = searchControl;
   t->pvLength[ply] = 0;
@@ -140,6 +143,7 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
       ss->move = 0;
       ss->cont = nullptr;
       MakeNullMove(pos);
+      (ss + 1)->inCheck = false;  // a pass gives no check
       int s = -ModernSearch(t, pos, ss + 1, -beta, -beta + 1, depth - r, false, !cutNode);
       UnmakeNullMove(pos);
       if (sc.stop != STOP_NONE) return 0;
@@ -186,6 +190,7 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
     PrefetchHash(pos->hash);
   PrefetchModernEvaluation(pos, t->meval);
     const bool givesCheck = InCheck(pos);
+    (ss + 1)->inCheck = givesCheck;
     // Check extension, held back far beyond the iteration's depth.
     int newDepth = depth - 1 + (givesCheck && ply < 2 * t->rootDepth);
 

@@ -1,5 +1,7 @@
 // The modern capture search: stands pat, reads and writes the table, and
 // passes over captures that lose material or cannot reach alpha.
+#include <cassert>
+
 #include "board/position.h"
 #include "movegen/movegen.h"
 #include "search/modern/evaluate.h"
@@ -30,7 +32,8 @@ int ModernQuiesce(ModernThread* t, Position* pos, ModernStack* ss, int alpha, in
   // more than the evaluations the cut would have saved.
   PrefetchHash(pos->hash);
   PrefetchModernEvaluation(pos, t->meval);
-  const bool inCheck = InCheck(pos);
+  const bool inCheck = ss->inCheck;
+  assert(inCheck == InCheck(pos));
   if (ply >= MAX_PLY - 1) return inCheck ? 0 : ModernStaticEval(t, pos);
   const int staticEval = inCheck ? NO_EVAL : ModernStaticEval(t, pos);
 
@@ -77,6 +80,7 @@ int ModernQuiesce(ModernThread* t, Position* pos, ModernStack* ss, int alpha, in
     legal++;
     ss->move = m;
     ss->cont = &t->contHistory[MovePiece(m)][MoveTo(m)];
+    (ss + 1)->inCheck = InCheck(pos);
     int s = -ModernQuiesce(t, pos, ss + 1, -beta, -alpha, pvNode);
     UnmakeMove(pos);
     if (searchControl.stop != STOP_NONE) return 0;

@@ -19,6 +19,7 @@ struct ModernStack {
   Move killers[2];
   PieceToHistory* cont;  // the continuation table the move made here selects
   int32_t ply;
+  bool inCheck;  // the side to move here: the parent knows it from its move and sets it
 };
 
 // The stack reaches a few entries above the root so that (ss - 2) is always valid.

@@ -94,6 +94,7 @@ int SearchModernRoot(ModernThread* t, Position* pos, int alpha, int beta, int de
     ss->cont = &t->contHistory[MovePiece(m)][MoveTo(m)];
     const bool quiet = !IsTactical(m);
     const bool givesCheck = InCheck(pos);
+    (ss + 1)->inCheck = givesCheck;
     const int newDepth = depth - 1 + givesCheck;
     const bool allOpen = ClampMultiPV(sc.multiPV) > 1;
     int s;
@@ -166,6 +167,7 @@ void ModernStartSearch(SearchThread* owner) {
     s.move = 0;
     s.killers[0] = s.killers[1] = 0;
     s.cont = nullptr;
+    s.inCheck = false;
     s.ply = i - STACK_BELOW_ROOT;
   }
   for (int i = 0; i <= MAX_PLY; i++) {

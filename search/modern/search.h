@@ -5,7 +5,8 @@
 
 struct Position;
 
-// depth in plies; ss the node's stack entry. pvNode when the window is open.
+// depth in plies; ss the node's stack entry, whose inCheck the caller has
+// set. pvNode when the window is open.
 int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int beta, int depth,
                  bool pvNode, bool cutNode);
 int ModernQuiesce(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int beta, bool pvNode);
