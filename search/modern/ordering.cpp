@@ -37,7 +37,7 @@ struct Reductions {
 };
 
 void MarkContWritten(ModernThread* t, const PieceToHistory* cont) {
-  if (cont) (&t->contWritten[0][0])[cont - &t->contHistory[0][0]] = 1;
+  if (cont) t->contWritten[cont - &t->contHistory[0][0]] = 1;
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ struct ModernThread {
   PieceToHistory contHistory[14][64];  // by the previous move's piece and to-square
   // The continuation tables written since they were last zeroed: a search
   // writes few of them, and zeroing all at every start cost more than it.
-  uint8_t contWritten[14][64];
+  uint8_t contWritten[14 * 64];  // by the table's place in contHistory
   ModernStack stack[MAX_PLY + STACK_BELOW_ROOT + 2];
   Move pv[MAX_PLY + 1][MAX_PLY + 1];
   int32_t pvLength[MAX_PLY + 1];

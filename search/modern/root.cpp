@@ -157,9 +157,9 @@ void ModernStartSearch(SearchThread* owner) {
   memset(t->counters, 0, sizeof t->counters);
   for (int p = 0; p < 14; p++)
     for (int sq = 0; sq < 64; sq++)
-      if (t->contWritten[p][sq]) {
+      if (t->contWritten[p * 64 + sq]) {
         memset(t->contHistory[p][sq], 0, sizeof t->contHistory[p][sq]);
-        t->contWritten[p][sq] = 0;
+        t->contWritten[p * 64 + sq] = 0;
       }
   for (int i = 0; i < MAX_PLY + STACK_BELOW_ROOT + 2; i++) {
     ModernStack& s = t->stack[i];
