@@ -1,8 +1,8 @@
 // Search benchmark for speed measurements: the engine's bench positions (or
 // one of one's own) through the bench's own search, without the reports,
 // timed on the wall clock and in processor time.
-// Usage: search_bench [depth] [number of positions]
-//        search_bench DEPTH FEN      one position of one's own
+// Usage: search_bench [-style S] [depth] [number of positions]
+//        search_bench [-style S] DEPTH FEN      one position of one's own
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -13,6 +13,7 @@
 
 #include "board/position.h"
 #include "movegen/movelist.h"
+#include "search/style.h"
 #include "search/tt.h"
 #include "shell/mode.h"
 #include "tools/bench.h"
@@ -20,6 +21,18 @@
 static bool Quiet(const Position*, int, int, const char*) { return false; }
 
 int main(int argc, char** argv) {
+  // "-style S" first: the style searched (classic by default).
+  if (argc > 2 && strcmp(argv[1], "-style") == 0) {
+    const int style = StyleByName(argv[2], (int)strlen(argv[2]));
+    if (style < 0) {
+      printf("unknown style: %s\n", argv[2]);
+      return 2;
+    }
+    searchStyle = style;
+    argv[2] = argv[0];
+    argv += 2;
+    argc -= 2;
+  }
   int depth = argc > 1 ? atoi(argv[1]) : BENCH_DEFAULT_DEPTH;
   if (depth < 1 || depth > BENCH_MAX_DEPTH) depth = BENCH_DEFAULT_DEPTH;
   const char* const* positions = BENCH_POSITIONS;

@@ -181,6 +181,7 @@ static void ClearThread(SearchThread* t) {
   memset(m->history, 0, sizeof m->history);
   memset(m->counters, 0, sizeof m->counters);
   memset(m->contHistory, 0, sizeof m->contHistory);
+  memset(m->contWritten, 0, sizeof m->contWritten);
   if (m->meval) ClearModernEvalCache(m->meval);
 }
 

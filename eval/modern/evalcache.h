@@ -1,5 +1,6 @@
-// The modern evaluation's per-thread memory: a pawn-structure cache. Each
-// search thread owns one; the evaluation writes nothing else.
+// The modern evaluation's per-thread memory: a pawn-structure cache and one
+// of whole evaluations. Each search thread owns one; the evaluation writes
+// nothing else.
 #pragma once
 #include "board/position.h"
 #include "eval/modern/score.h"
@@ -21,9 +22,24 @@ struct ModernPawnEntry {
 const int MODERN_PAWN_ENTRIES = 1 << 13;  // a power of two
 static_assert(sizeof(ModernPawnEntry) == 64, "a pawn entry is one cache line");
 
-// Half a megabyte: allocate it (new, or static storage), never on the stack.
+// A whole evaluation, for the side to move. The key's match is made sure by
+// the occupancy and white's men; an empty slot holds no men, and every
+// position has its kings.
+struct ModernEvalEntry {
+  uint64_t key;
+  Bitboard occupied;
+  Bitboard white;
+  int32_t score;
+};
+
+// Small enough to stay in the second-level cache: a slot from further away
+// costs more time than the terms it saves.
+const int MODERN_EVAL_ENTRIES = 1 << 11;  // a power of two
+
+// Over half a megabyte: allocate it (new, or static storage), never on the stack.
 struct ModernEvalCache {
   ModernPawnEntry pawns[MODERN_PAWN_ENTRIES];
+  ModernEvalEntry evals[MODERN_EVAL_ENTRIES];
 };
 
 void ClearModernEvalCache(ModernEvalCache* cache);

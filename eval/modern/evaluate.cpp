@@ -316,8 +316,18 @@ const bool HAS_POPCNT = [] {
 }  // namespace
 
 int EvaluateModern(const Position* pos, ModernEvalCache* cache) {
-  const int white = HAS_POPCNT ? EvaluateWhiteCounting(pos, cache) : EvaluateWhitePortable(pos, cache);
-  return pos->side == WHITE ? white : -white;
+  // The same position comes back through other move orders and in every
+  // later iteration; the score depends on the placement and the side alone.
+  ModernEvalEntry* e = &cache->evals[pos->hash & (MODERN_EVAL_ENTRIES - 1)];
+  const Bitboard occupied = ~pos->bitboards[NOPIECE], white = pos->bitboards[14 + WHITE];
+  if (e->key == pos->hash && e->occupied == occupied && e->white == white) return e->score;
+  const int w = HAS_POPCNT ? EvaluateWhiteCounting(pos, cache) : EvaluateWhitePortable(pos, cache);
+  const int score = pos->side == WHITE ? w : -w;
+  e->key = pos->hash;
+  e->occupied = occupied;
+  e->white = white;
+  e->score = score;
+  return score;
 }
 
 int TraceModern(const Position* pos, ModernTrace* trace) {

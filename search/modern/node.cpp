@@ -1,5 +1,7 @@
 // The modern full-width node, its steps in order; the constants together
 // at the top.
+#include <cassert>
+
 #include "board/position.h"
 #include "movegen/movegen.h"
 #include "search/modern/evaluate.h"
@@ -78,8 +80,9 @@ void UpdatePvRow(ModernThread* t, int ply, Move m) {
 int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int beta, int depth,
                  bool pvNode, bool cutNode) {
   const int ply = ss->ply;
-  const bool inCheck = InCheck(pos);
   if (depth <= 0) return ModernQuiesce(t, pos, ss, alpha, beta, pvNode);
+  const bool inCheck = ss->inCheck;
+  assert(inCheck == InCheck(pos));
 
   SearchControl& sc = searchControl;
   t->pvLength[ply] = 0;
@@ -88,6 +91,9 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
   if (sc.stop != STOP_NONE) return 0;
   if (ply >= MAX_PLY - 1) return inCheck ? 0 : ModernStaticEval(t, pos);
 
+  // The slot loads while the draws are looked at and the position evaluated.
+  PrefetchHash(pos->hash);
+  PrefetchModernEvaluation(pos, t->meval);
   // Draws, then mate-distance pruning.
   // A mate on the hundredth half-move still counts as one.
   if (pos->fifty >= 100) return inCheck && !HasLegalReply(pos, &t->lists[ply]) ? ply - MATE : 0;
@@ -95,6 +101,10 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
   if (alpha < ply - MATE) alpha = ply - MATE;
   if (beta > MATE - ply - 1) beta = MATE - ply - 1;
   if (alpha >= beta) return alpha;
+
+  // The static score does not depend on the table: computed before its
+  // probe, it hides the wait for the slot.
+  const int staticEval = inCheck ? NO_EVAL : ModernStaticEval(t, pos);
 
   // Table.
   TableHit hit;
@@ -107,7 +117,7 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
   int eval = NO_EVAL;
   bool improving = false;
   if (!inCheck) {
-    eval = ModernStaticEval(t, pos);
+    eval = staticEval;
     // The table's bound is a better guess than the static score when it points the right way.
     if (found && hit.score > -MATE_BOUND && hit.score < MATE_BOUND &&
         (hit.bound == HASH_EXACT || (hit.bound == HASH_BETA) == (hit.score > eval)))
@@ -133,6 +143,7 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
       ss->move = 0;
       ss->cont = nullptr;
       MakeNullMove(pos);
+      (ss + 1)->inCheck = false;  // a pass gives no check
       int s = -ModernSearch(t, pos, ss + 1, -beta, -beta + 1, depth - r, false, !cutNode);
       UnmakeNullMove(pos);
       if (sc.stop != STOP_NONE) return 0;
@@ -153,7 +164,7 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
   Move quiets[MAX_QUIETS];
   bool skipQuiets = false;
   for (int i = 0; i < list->moveCount; i++) {
-    const Move m = SelectNext(list, i);
+    const Move m = SelectModernMove(list, i);
     const bool quiet = !IsTactical(m);
     if (quiet && skipQuiets) continue;
     const int hist = quiet ? QuietHistory(t, pos, ss, m) : 0;
@@ -177,7 +188,9 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
     ss->move = m;
     ss->cont = &t->contHistory[MovePiece(m)][MoveTo(m)];
     PrefetchHash(pos->hash);
+  PrefetchModernEvaluation(pos, t->meval);
     const bool givesCheck = InCheck(pos);
+    (ss + 1)->inCheck = givesCheck;
     // Check extension, held back far beyond the iteration's depth.
     int newDepth = depth - 1 + (givesCheck && ply < 2 * t->rootDepth);
 

@@ -1,5 +1,6 @@
 // Move ordering and its feedback for the modern search.
 #include <cmath>
+#include <cstring>
 
 #include "board/position.h"
 #include "search/modern/search.h"
@@ -35,11 +36,54 @@ struct Reductions {
   }
 };
 
+void MarkContWritten(ModernThread* t, const PieceToHistory* cont) {
+  if (cont) t->contWritten[cont - &t->contHistory[0][0]] = 1;
+}
+
 }  // namespace
 
 int LateMoveReduction(int depth, int moveNumber) {
   static const Reductions reductions;
   return reductions.r[depth < MAX_PLY ? depth : MAX_PLY][moveNumber < 63 ? moveNumber : 63];
+}
+
+static_assert(sizeof(MoveEntry) == sizeof(uint64_t), "an entry moves as one word");
+
+Move SelectModernMove(MoveList* list, int i) {
+  MoveEntry* e = list->entries;
+  // Each step keeps the larger of the held entry and entry j and leaves the
+  // other at j, as the classic SelectNext's swaps do, so that ties fall the
+  // same way. Here without a branch: the histories make which one wins no
+  // pattern the processor could learn.
+  uint64_t held;
+  memcpy(&held, &e[i], sizeof held);
+  int32_t heldValue = e[i].value;
+  const int n = list->moveCount;
+  for (int j = i + 1; j < n; j++) {
+    uint64_t x;
+    memcpy(&x, &e[j], sizeof x);
+    const int32_t value = e[j].value;
+    uint64_t keep = x;
+#if defined(__x86_64__)
+    // The compiler makes a branch of the same choice written in C++.
+    asm("cmpl %[value], %[heldValue]\n\t"
+        "cmovl %[held], %[keep]\n\t"
+        "cmovl %[x], %[held]\n\t"
+        "cmovl %[value], %[heldValue]"
+        : [keep] "+&r"(keep), [held] "+&r"(held), [heldValue] "+&r"(heldValue)
+        : [x] "r"(x), [value] "r"(value)
+        : "cc");
+#else
+    if (heldValue < value) {
+      keep = held;
+      held = x;
+      heldValue = value;
+    }
+#endif
+    memcpy(&e[j], &keep, sizeof keep);
+  }
+  memcpy(&e[i], &held, sizeof held);
+  return e[i].move;
 }
 
 int QuietHistory(const ModernThread* t, const Position* pos, const ModernStack* ss, Move m) {
@@ -81,6 +125,8 @@ void UpdateQuietStats(ModernThread* t, const Position* pos, ModernStack* ss, Mov
   const Move prev = (ss - 1)->move;
   if (prev) t->counters[MovePiece(prev)][MoveTo(prev)] = best;
 
+  MarkContWritten(t, (ss - 1)->cont);
+  MarkContWritten(t, (ss - 2)->cont);
   const int d = depth < MAX_BONUS_DEPTH ? depth : MAX_BONUS_DEPTH;
   const int bonus = d * d * 16 + 32 * d;
   for (int i = 0; i < triedCount; i++) {

@@ -1,5 +1,7 @@
 // The modern capture search: stands pat, reads and writes the table, and
 // passes over captures that lose material or cannot reach alpha.
+#include <cassert>
+
 #include "board/position.h"
 #include "movegen/movegen.h"
 #include "search/modern/evaluate.h"
@@ -25,8 +27,15 @@ int ModernQuiesce(ModernThread* t, Position* pos, ModernStack* ss, int alpha, in
   t->pvLength[ply] = 0;
   ModernCountNode(t, true);
   if (searchControl.stop != STOP_NONE) return 0;
-  const bool inCheck = InCheck(pos);
+  // The slot loads while the static score is computed: the score is the
+  // same whether the table then cuts or not, and the wait for the slot costs
+  // more than the evaluations the cut would have saved.
+  PrefetchHash(pos->hash);
+  PrefetchModernEvaluation(pos, t->meval);
+  const bool inCheck = ss->inCheck;
+  assert(inCheck == InCheck(pos));
   if (ply >= MAX_PLY - 1) return inCheck ? 0 : ModernStaticEval(t, pos);
+  const int staticEval = inCheck ? NO_EVAL : ModernStaticEval(t, pos);
 
   TableHit hit;
   const bool found = ModernProbe(pos->hash, ply, &hit);
@@ -34,7 +43,7 @@ int ModernQuiesce(ModernThread* t, Position* pos, ModernStack* ss, int alpha, in
 
   int best = -MATE, standPat = NO_EVAL;
   if (!inCheck) {
-    standPat = ModernStaticEval(t, pos);
+    standPat = staticEval;
     if (standPat >= beta) return standPat;
     if (standPat > alpha) alpha = standPat;
     best = standPat;
@@ -61,7 +70,7 @@ int ModernQuiesce(ModernThread* t, Position* pos, ModernStack* ss, int alpha, in
   int legal = 0;
   const int n = list->moveCount;
   for (int i = 0; i < n; i++) {
-    const Move m = SelectNext(list, i);
+    const Move m = SelectModernMove(list, i);
     if (!inCheck) {
       // Delta pruning and losing captures.
       if (!MovePromotion(m) && standPat + SEE_VALUE[MoveCaptured(m)] + DELTA_MARGIN <= alpha) continue;
@@ -71,6 +80,7 @@ int ModernQuiesce(ModernThread* t, Position* pos, ModernStack* ss, int alpha, in
     legal++;
     ss->move = m;
     ss->cont = &t->contHistory[MovePiece(m)][MoveTo(m)];
+    (ss + 1)->inCheck = InCheck(pos);
     int s = -ModernQuiesce(t, pos, ss + 1, -beta, -alpha, pvNode);
     UnmakeMove(pos);
     if (searchControl.stop != STOP_NONE) return 0;

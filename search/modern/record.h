@@ -19,6 +19,7 @@ struct ModernStack {
   Move killers[2];
   PieceToHistory* cont;  // the continuation table the move made here selects
   int32_t ply;
+  bool inCheck;  // the side to move here: the parent knows it from its move and sets it
 };
 
 // The stack reaches a few entries above the root so that (ss - 2) is always valid.
@@ -34,6 +35,9 @@ struct ModernThread {
   int16_t history[2][64][64];          // side, from, to
   Move counters[14][64];               // by the previous move's piece and to-square
   PieceToHistory contHistory[14][64];  // by the previous move's piece and to-square
+  // The continuation tables written since they were last zeroed: a search
+  // writes few of them, and zeroing all at every start cost more than it.
+  uint8_t contWritten[14 * 64];  // by the table's place in contHistory
   ModernStack stack[MAX_PLY + STACK_BELOW_ROOT + 2];
   Move pv[MAX_PLY + 1][MAX_PLY + 1];
   int32_t pvLength[MAX_PLY + 1];

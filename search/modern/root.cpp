@@ -82,7 +82,7 @@ int SearchModernRoot(ModernThread* t, Position* pos, int alpha, int beta, int de
   Move bestMove = 0;
   Move quiets[64];
   for (int i = 0; i < list->moveCount; i++) {
-    const Move m = SelectNext(list, i);
+    const Move m = SelectModernMove(list, i);
     if (!IsSearchMove(m) || !MakeMove(pos, m)) continue;
     legal++;
     if (main && uciMode && ElapsedMs() > 1000) {
@@ -94,6 +94,7 @@ int SearchModernRoot(ModernThread* t, Position* pos, int alpha, int beta, int de
     ss->cont = &t->contHistory[MovePiece(m)][MoveTo(m)];
     const bool quiet = !IsTactical(m);
     const bool givesCheck = InCheck(pos);
+    (ss + 1)->inCheck = givesCheck;
     const int newDepth = depth - 1 + givesCheck;
     const bool allOpen = ClampMultiPV(sc.multiPV) > 1;
     int s;
@@ -154,13 +155,19 @@ void ModernStartSearch(SearchThread* owner) {
   t->nodes = t->qnodes = 0;
   memset(t->history, 0, sizeof t->history);
   memset(t->counters, 0, sizeof t->counters);
-  memset(t->contHistory, 0, sizeof t->contHistory);
+  for (int p = 0; p < 14; p++)
+    for (int sq = 0; sq < 64; sq++)
+      if (t->contWritten[p * 64 + sq]) {
+        memset(t->contHistory[p][sq], 0, sizeof t->contHistory[p][sq]);
+        t->contWritten[p * 64 + sq] = 0;
+      }
   for (int i = 0; i < MAX_PLY + STACK_BELOW_ROOT + 2; i++) {
     ModernStack& s = t->stack[i];
     s.staticEval = NO_EVAL;
     s.move = 0;
     s.killers[0] = s.killers[1] = 0;
     s.cont = nullptr;
+    s.inCheck = false;
     s.ply = i - STACK_BELOW_ROOT;
   }
   for (int i = 0; i <= MAX_PLY; i++) {

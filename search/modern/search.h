@@ -5,7 +5,8 @@
 
 struct Position;
 
-// depth in plies; ss the node's stack entry. pvNode when the window is open.
+// depth in plies; ss the node's stack entry, whose inCheck the caller has
+// set. pvNode when the window is open.
 int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int beta, int depth,
                  bool pvNode, bool cutNode);
 int ModernQuiesce(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int beta, bool pvNode);
@@ -15,6 +16,9 @@ int LateMoveReduction(int depth, int moveNumber);
 // countermove, quiet moves by history, losing captures.
 void ScoreModernMoves(const ModernThread* t, const Position* pos, const ModernStack* ss,
                       MoveList* list, Move ttMove);
+// The best-valued entry from i on, moved to i: the same choice and the same
+// order of the rest as SelectNext.
+Move SelectModernMove(MoveList* list, int i);
 // The history a quiet move m has at this node.
 int QuietHistory(const ModernThread* t, const Position* pos, const ModernStack* ss, Move m);
 // A quiet move that cut off at depth: bonus for it, malus for the quiet

@@ -89,8 +89,10 @@ def test_each_row_in_each_form():
 
 def test_summary_lines_carry_seldepth_nps_and_hashfull():
     for style in ("classic", "modern"):
+        # Deep enough that five iterations end after the first millisecond,
+        # the summary's condition, however fast the search gets.
         out = run(["setoption name Style value " + style, "setoption name Hash value 1",
-                   "position fen " + FEN, "go depth 9", "WAIT"])
+                   "position fen " + FEN, "go depth 12", "WAIT"])
         rows = re.findall(r"^info multipv 1 depth (\d+) .*\ninfo time \d+ nodes (\d+) nps (\d+) "
                           r"seldepth (\d+) hashfull (\d+)$", out, re.M)
         check(len(rows) >= 5, "%s: summaries %r" % (style, out[-800:]))
