@@ -188,7 +188,7 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
     ss->move = m;
     ss->cont = &t->contHistory[MovePiece(m)][MoveTo(m)];
     PrefetchHash(pos->hash);
-  PrefetchModernEvaluation(pos, t->meval);
+    PrefetchModernEvaluation(pos, t->meval);
     const bool givesCheck = InCheck(pos);
     (ss + 1)->inCheck = givesCheck;
     // Check extension, held back far beyond the iteration's depth.
