@@ -120,7 +120,7 @@ ROWS = [
      ["^Nodes: 197281$", "^Knps: "], [], None),
     ("quit during perft", [], ["perft 6", "quit"],
      [], ["^Nodes:"], None),
-    ("exit during perft", [], ["perft 5", "exit", "fen"],
+    ("exit during perft", [], ["perft 6", "exit", "fen"],
      ["^" + e(START) + "$"], ["^Nodes:"], None),
     # Lines that perft and the EPD runner do not handle run afterwards.
     ("lines kept during perft", [], ["perft 2", "fen", "perft 1", "isready"],
