@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/position.h"
+#include "eval/fill.h"
 #include "eval/weights.h"
 #include "shell/output.h"
 
@@ -94,19 +95,7 @@ inline Bitboard Widen(Bitboard b) { return b | ShiftEast(b) | ShiftWest(b); }
 template <int C> inline Bitboard Forward(Bitboard b) { return C == WHITE ? ShiftNorth(b) : ShiftSouth(b); }
 
 // The squares strictly in front of the pawns of colour C, on their files.
-template <int C> inline Bitboard FrontSpan(Bitboard b) {
-  b = Forward<C>(b);
-  if (C == WHITE) {
-    b |= b << 8;
-    b |= b << 16;
-    b |= b << 32;
-  } else {
-    b |= b >> 8;
-    b |= b >> 16;
-    b |= b >> 32;
-  }
-  return b;
-}
+template <int C> inline Bitboard FrontSpan(Bitboard b) { return FillForward<C>(Forward<C>(b)); }
 
 // The pawn table summed over a rank at a time: by the row and the byte of
 // that rank's pawns (bit 7 - file). Black reads row 7 - row, the mirror.

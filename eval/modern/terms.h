@@ -2,6 +2,7 @@
 // and colour-relative geometry.
 #pragma once
 #include "board/position.h"
+#include "eval/fill.h"
 #include "eval/modern/trace.h"
 #include "eval/modern/weights.h"
 
@@ -41,19 +42,6 @@ template <int C> constexpr int FORWARD = C == WHITE ? -8 : 8;
 template <int C> inline Bitboard PawnAttacksOf(Bitboard pawns) {
   const Bitboard ahead = PushOne<C>(pawns);
   return ShiftEast(ahead) | ShiftWest(ahead);
-}
-// Every square from the set toward the colour's promotion rank.
-template <int C> inline Bitboard FillForward(Bitboard b) {
-  if (C == WHITE) {
-    b |= b << 8;
-    b |= b << 16;
-    b |= b << 32;
-  } else {
-    b |= b >> 8;
-    b |= b >> 16;
-    b |= b >> 32;
-  }
-  return b;
 }
 
 template <bool TRACE, int C>
