@@ -26,6 +26,8 @@ const int SEE_QUIET_MARGIN = 60;
 const int SEE_CAPTURE_MARGIN = 30;
 const int HISTORY_REDUCTION_DIVISOR = 8192;
 const int MAX_QUIETS = 64;
+const int SINGULAR_DEPTH = 8;
+const int SINGULAR_MARGIN_PER_PLY = 2;
 
 bool HasPieces(const Position* pos, int side) {
   const Bitboard* bb = pos->bitboards;
@@ -106,9 +108,10 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
   // probe, it hides the wait for the slot.
   const int staticEval = inCheck ? NO_EVAL : ModernStaticEval(t, pos);
 
-  // Table.
-  TableHit hit;
-  const bool found = ModernProbe(pos->hash, ply, &hit);
+  // Table; a singular test, which leaves out the table's move, reads none.
+  const Move excluded = ss->excluded;
+  TableHit hit = {};
+  const bool found = !excluded && ModernProbe(pos->hash, ply, &hit);
   const Move ttMove = found ? hit.move : 0;
   if (found && !pvNode && hit.depth >= depth * ONE_PLY && HitCuts(hit, alpha, beta))
     return hit.score;
@@ -127,12 +130,12 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
   ss->staticEval = inCheck ? NO_EVAL : eval;
   (ss + 1)->killers[0] = (ss + 1)->killers[1] = 0;
 
-  if (!pvNode && !inCheck) {
+  if (!pvNode && !inCheck && !excluded) {
     // Reverse futility.
     if (depth <= RFP_DEPTH && eval - RFP_MARGIN * (depth - improving) >= beta && eval < MATE_BOUND)
       return eval;
-    // Razoring.
-    if (depth <= RAZOR_DEPTH && eval + RAZOR_MARGIN * depth <= alpha) {
+    // Razoring; not under a mate bound, which no capture search reaches.
+    if (depth <= RAZOR_DEPTH && eval + RAZOR_MARGIN * depth <= alpha && alpha < MATE_BOUND) {
       int s = ModernQuiesce(t, pos, ss, alpha, alpha + 1, false);
       if (s <= alpha) return s;
     }
@@ -152,7 +155,24 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
   }
 
   // Internal iterative reduction: without a table move the node is a guess.
-  if (depth >= 4 && !ttMove) depth--;
+  if (depth >= 4 && !ttMove && !excluded) depth--;
+
+  // Singular extension: the table's move is extended when every other move
+  // falls well short of its score at a reduced depth. When another clears
+  // beta too, the node fails high on that alone. Searched before this
+  // node's list is made, as the test uses the same list.
+  int singular = 0;
+  if (depth >= SINGULAR_DEPTH && ttMove && !excluded && hit.bound != HASH_ALPHA &&
+      hit.depth >= (depth - 3) * ONE_PLY && hit.score > -MATE_BOUND && hit.score < MATE_BOUND &&
+      ply < 2 * t->rootDepth) {
+    const int singularBeta = hit.score - SINGULAR_MARGIN_PER_PLY * depth;
+    ss->excluded = ttMove;
+    const int s = ModernSearch(t, pos, ss, singularBeta - 1, singularBeta, (depth - 1) / 2, false, cutNode);
+    ss->excluded = 0;
+    if (sc.stop != STOP_NONE) return 0;
+    if (s < singularBeta) singular = 1;
+    else if (singularBeta >= beta) return singularBeta;
+  }
 
   MoveList* list = &t->lists[ply];
   GenerateAllInto(pos, list);
@@ -165,6 +185,7 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
   bool skipQuiets = false;
   for (int i = 0; i < list->moveCount; i++) {
     const Move m = SelectModernMove(list, i);
+    if (m == excluded) continue;
     const bool quiet = !IsTactical(m);
     if (quiet && skipQuiets) continue;
     const int hist = quiet ? QuietHistory(t, pos, ss, m) : 0;
@@ -172,8 +193,9 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
 
     // Pruning of moves that can hardly matter, once a line short of mate is found.
     if (best > -MATE_BOUND && !inCheck) {
+      // Futility stops short of a mate bound: no margin reaches it.
       if (quiet && ((depth <= LMP_DEPTH && legal >= LateMoveCount(depth, improving)) ||
-                    (depth <= FUTILITY_DEPTH &&
+                    (depth <= FUTILITY_DEPTH && alpha < MATE_BOUND &&
                      eval + FUTILITY_BASE + FUTILITY_PER_PLY * depth <= alpha))) {
         skipQuiets = true;
         DropQuietMoves(list, i + 1);
@@ -192,7 +214,7 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
     const bool givesCheck = InCheck(pos);
     (ss + 1)->inCheck = givesCheck;
     // Check extension, held back far beyond the iteration's depth.
-    int newDepth = depth - 1 + (givesCheck && ply < 2 * t->rootDepth);
+    int newDepth = depth - 1 + ((givesCheck && ply < 2 * t->rootDepth) || (m == ttMove && singular));
 
     int s;
     if (legal == 1) {
@@ -233,7 +255,9 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
     }
   }
 
-  if (legal == 0) return inCheck ? ply - MATE : 0;
+  // Without the excluded move a node with nothing legal is no mate.
+  if (legal == 0) return excluded ? alpha : inCheck ? ply - MATE : 0;
+  if (excluded) return best;
 
   const int bound = best >= beta ? HASH_BETA : alpha > oldAlpha ? HASH_EXACT : HASH_ALPHA;
   ModernStore(pos->hash, depth * ONE_PLY, best, ply, bestMove, bound);

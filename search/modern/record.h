@@ -18,6 +18,7 @@ struct ModernStack {
   Move move;           // the move made from this ply (0: a null move)
   Move killers[2];
   PieceToHistory* cont;  // the continuation table the move made here selects
+  Move excluded;         // the move a singular test searches without
   int32_t ply;
   bool inCheck;  // the side to move here: the parent knows it from its move and sets it
 };

@@ -167,6 +167,7 @@ void ModernStartSearch(SearchThread* owner) {
     s.move = 0;
     s.killers[0] = s.killers[1] = 0;
     s.cont = nullptr;
+    s.excluded = 0;
     s.inCheck = false;
     s.ply = i - STACK_BELOW_ROOT;
   }
