@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "board/position.h"
-#include "eval/eval.h"
-#include "eval/pawns.h"
+#include "eval/classic/evaluate.h"
+#include "eval/classic/pawns.h"
 #include "frontend/state.h"
 #include "search/tt.h"
 

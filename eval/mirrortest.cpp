@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "board/position.h"
-#include "eval/eval.h"
+#include "eval/classic/evaluate.h"
 #include "eval/modern/evaluate.h"
 #include "shell/textfile.h"
 #include "shell/utils.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "board/position.h"
-#include "eval/eval.h"
+#include "eval/classic/evaluate.h"
 #include "frontend/commands.h"
 #include "frontend/display.h"
 #include "frontend/help.h"

@@ -6,7 +6,7 @@
 #include "shell/mode.h"
 #include "movegen/listed.h"
 #include "movegen/san.h"
-#include "search/alphabeta.h"
+#include "search/classic/alphabeta.h"
 #include "search/modern/record.h"
 #include "search/root.h"
 #include "search/search.h"

@@ -8,7 +8,7 @@
 
 #include "board/position.h"
 #include "movegen/movelist.h"
-#include "search/evalcache.h"
+#include "eval/classic/evalcache.h"
 #include "search/root.h"
 
 struct ModernThread;

@@ -6,8 +6,8 @@
 
 #include "eval/modern/evaluate.h"
 
-#include "eval/pawns.h"
-#include "search/alphabeta.h"
+#include "eval/classic/pawns.h"
+#include "search/classic/alphabeta.h"
 #include "search/modern/modern.h"
 #include "search/modern/record.h"
 #include "search/search.h"

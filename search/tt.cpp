@@ -5,7 +5,7 @@
 #include <sys/mman.h>
 
 #include "board/position.h"
-#include "eval/pawns.h"
+#include "eval/classic/pawns.h"
 #include "shell/mode.h"
 #include "shell/utils.h"
 

@@ -4,6 +4,7 @@
 
 #include "board/position.h"
 #include "board/types.h"
+#include "search/score.h"
 
 struct Position;
 
@@ -65,9 +66,6 @@ inline uint64_t SlotLock(const HashEntry* e, uint64_t* data, uint64_t* meta) {
   return LoadWord(&e->check) ^ *data ^ *meta;
 }
 
-// Scores beyond this are mates, kept in a slot relative to its own position.
-const int HASH_MATE_BOUND = 32767 - 2 * MAX_PLY;
-
 extern HashEntry* hashTable;
 extern int32_t hashEntries;
 // Set by the main thread (or between searches), read by every thread.
@@ -123,8 +121,8 @@ inline bool ProbeSlot(const HashEntry* slot, uint64_t key, int depth, int alpha,
   // Mates are stored as seen from the slot's position, bounds as well as
   // exact scores; they count from the root again here.
   int s = e->score;
-  if (s > HASH_MATE_BOUND) s -= ply;
-  else if (s < -HASH_MATE_BOUND) s += ply;
+  if (s > MATE_BOUND) s -= ply;
+  else if (s < -MATE_BOUND) s += ply;
   switch (e->bound) {
     case HASH_EXACT:
       *score = s;
@@ -175,7 +173,7 @@ inline void StoreSlot(HashEntry* e, uint64_t key, int depth, int score, int ply,
   const uint64_t meta = LoadWord(&e->meta);
   const uint8_t age = hashAge.load(std::memory_order_relaxed);
   if (MetaAge(meta) == age && MetaDepth(meta) > depth) return;
-  if (score > HASH_MATE_BOUND) score += ply;
-  else if (score < -HASH_MATE_BOUND) score -= ply;
+  if (score > MATE_BOUND) score += ply;
+  else if (score < -MATE_BOUND) score -= ply;
   PackHash(e, HashLock(key), move, score, (int16_t)depth, age, flags, bound);
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "board/position.h"
-#include "eval/pawns.h"
+#include "eval/classic/pawns.h"
 #include "shell/words.h"
 #include "search/search.h"
 #include "search/style.h"

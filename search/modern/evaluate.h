@@ -1,8 +1,7 @@
 // The modern style's evaluation: the one place the modern search takes its
 // static score from, so that another evaluation is a one-line change here.
 #pragma once
-#include "search/alphabeta.h"
-#include "search/evalcache.h"
+#include "search/score.h"
 #include "eval/modern/evaluate.h"
 #include "search/modern/record.h"
 

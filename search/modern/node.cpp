@@ -8,7 +8,6 @@
 #include "search/modern/search.h"
 #include "search/modern/see.h"
 #include "search/modern/table.h"
-#include "search/ordering.h"
 #include "search/search.h"
 
 namespace {

@@ -5,11 +5,10 @@
 
 #include "board/position.h"
 #include "movegen/movegen.h"
-#include "search/alphabeta.h"
+#include "search/score.h"
 #include "search/modern/modern.h"
 #include "search/modern/search.h"
 #include "search/modern/table.h"
-#include "search/ordering.h"
 #include "search/root.h"
 #include "search/search.h"
 #include "search/thread.h"

@@ -3,7 +3,7 @@
 // own position in every bound, and a replacement that keeps deep entries of
 // this search only.
 #pragma once
-#include "search/alphabeta.h"
+#include "search/score.h"
 #include "search/tt.h"
 
 struct TableHit {

@@ -2,7 +2,7 @@
 // the hard limit (the poll stops the search there); a new iteration starts
 // only below a soft share of it, larger while the best move changes or the
 // score falls, smaller while one move stands out.
-#include "search/alphabeta.h"
+#include "search/score.h"
 #include "search/modern/modern.h"
 #include "search/modern/record.h"
 #include "search/search.h"

@@ -5,7 +5,7 @@
 
 #include "board/check.h"
 #include "board/position.h"
-#include "eval/eval.h"
+#include "eval/classic/evaluate.h"
 #include "movegen/movegen.h"
 #include "movegen/movelist.h"
 #include "movegen/san.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "board/position.h"
-#include "eval/eval.h"
+#include "eval/classic/evaluate.h"
 #include "eval/mirrortest.h"
-#include "eval/mobility.h"
-#include "eval/pawns.h"
+#include "eval/classic/mobility.h"
+#include "eval/classic/pawns.h"
 #include "frontend/state.h"
 #include "search/tt.h"
 #include "shell/utils.h"

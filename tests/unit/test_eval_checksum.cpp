@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "board/position.h"
-#include "eval/eval.h"
+#include "eval/classic/evaluate.h"
 #include "frontend/state.h"
 #include "movegen/movegen.h"
 #include "search/tt.h"

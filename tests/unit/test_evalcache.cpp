@@ -5,11 +5,11 @@
 #include <string>
 
 #include "board/position.h"
-#include "eval/eval.h"
+#include "eval/classic/evaluate.h"
 #include "frontend/state.h"
 #include "movegen/movegen.h"
 #include "movegen/movelist.h"
-#include "search/evalcache.h"
+#include "eval/classic/evalcache.h"
 #include "search/thread.h"
 #include "search/tt.h"
 

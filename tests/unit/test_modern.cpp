@@ -9,7 +9,7 @@
 #include "frontend/state.h"
 #include "movegen/movegen.h"
 #include "movegen/movelist.h"
-#include "search/alphabeta.h"
+#include "search/classic/alphabeta.h"
 #include "search/modern/see.h"
 #include "search/modern/table.h"
 #include "search/search.h"

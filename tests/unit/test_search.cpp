@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "board/position.h"
-#include "eval/eval.h"
+#include "eval/classic/evaluate.h"
 #include "frontend/state.h"
 #include "movegen/movegen.h"
-#include "search/alphabeta.h"
-#include "search/ordering.h"
+#include "search/classic/alphabeta.h"
+#include "search/classic/ordering.h"
 #include "search/root.h"
 #include "search/search.h"
 #include "search/thread.h"

@@ -6,7 +6,7 @@
 
 #include "board/position.h"
 #include "frontend/state.h"
-#include "search/alphabeta.h"
+#include "search/classic/alphabeta.h"
 #include "search/root.h"
 #include "search/search.h"
 #include "search/thread.h"

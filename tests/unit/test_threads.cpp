@@ -12,7 +12,7 @@
 #include "board/position.h"
 #include "frontend/state.h"
 #include "movegen/listed.h"
-#include "search/alphabeta.h"
+#include "search/classic/alphabeta.h"
 #include "search/search.h"
 #include "search/style.h"
 #include "search/thread.h"

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "board/position.h"
-#include "search/alphabeta.h"
-#include "eval/pawns.h"
+#include "search/classic/alphabeta.h"
+#include "eval/classic/pawns.h"
 #include "frontend/state.h"
 #include "movegen/movegen.h"
 #include "movegen/movelist.h"

@@ -1,13 +1,13 @@
 // The static evaluation: material plus one set of terms per colour, with
 // king safety scaled by the attacker's force.
-#include "eval/eval.h"
+#include "eval/classic/evaluate.h"
 
 #include <cstring>
 
 #include "board/position.h"
-#include "eval/mobility.h"
-#include "eval/pawns.h"
-#include "eval/weights.h"
+#include "eval/classic/mobility.h"
+#include "eval/classic/pawns.h"
+#include "eval/classic/weights.h"
 
 namespace {
 

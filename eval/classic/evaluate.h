@@ -1,8 +1,8 @@
 // Static evaluation in centipawns from the side to move's point of view.
 #pragma once
 #include "board/position.h"
-#include "eval/pawns.h"
-#include "eval/weights.h"
+#include "eval/classic/pawns.h"
+#include "eval/classic/weights.h"
 
 // A score from white's side as the side to move sees it. Without a branch:
 // the side to move is no pattern a predictor can follow.

@@ -3,8 +3,8 @@
 // terms. Scores are the evaluation's own, so the search is unchanged.
 #pragma once
 #include "board/position.h"
-#include "eval/eval.h"
-#include "eval/weights.h"
+#include "eval/classic/evaluate.h"
+#include "eval/classic/weights.h"
 
 struct EvalCacheEntry {
   uint64_t key;

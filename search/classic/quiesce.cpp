@@ -1,10 +1,10 @@
 #include <cassert>
 
 #include "board/position.h"
-#include "search/evalcache.h"
+#include "eval/classic/evalcache.h"
 #include "movegen/movegen.h"
-#include "search/alphabeta.h"
-#include "search/ordering.h"
+#include "search/classic/alphabeta.h"
+#include "search/classic/ordering.h"
 #include "search/search.h"
 #include "movegen/movelist.h"
 

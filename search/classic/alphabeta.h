@@ -2,19 +2,12 @@
 // variation table, and the capture search at the horizon.
 #pragma once
 #include "board/types.h"
+#include "search/score.h"
 #include "search/search.h"
 #include "search/thread.h"
 
 struct Position;
 
-const int MATE = 32767;
-// Scores beyond this are mates: room for every ply the search reaches, and
-// as many again for a mate the table grafts on from a deeper node.
-const int MATE_BOUND = MATE - 2 * MAX_PLY;
-static_assert(MATE_BOUND == HASH_MATE_BOUND, "the table and the search agree on mates");
-const int INFINITE_SCORE = 50000;
-// Depths are counted in sixteenths of a ply.
-const int ONE_PLY = 16;
 
 int AlphaBeta(SearchThread* t, Position* pos, int alpha, int beta, int depth, int ply,
               bool afterNull);

@@ -1,4 +1,4 @@
-#include "eval/pawns.h"
+#include "eval/classic/pawns.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 
 #include "board/position.h"
 #include "eval/fill.h"
-#include "eval/weights.h"
+#include "eval/classic/weights.h"
 #include "shell/output.h"
 
 PawnCache pawnCache = {nullptr, 0, 0};
