@@ -20,8 +20,8 @@
 #include "search/modern/evaluate.h"
 #include "search/search.h"
 #include "search/style.h"
-#include "search/thread.h"
-#include "search/threads.h"
+#include "search/worker.h"
+#include "search/pool.h"
 #include "shell/utils.h"
 #include "tools/bench.h"
 
@@ -84,7 +84,7 @@ static void RunBoard(const char*) { PrintBoard(gamePosition); }
 
 // The evaluation of the style in force.
 static void RunEval(const char*) {
-  int score = searchStyle == STYLE_MODERN ? ModernEvaluate(MainSearchThread()->modern, gamePosition)
+  int score = searchStyle == STYLE_MODERN ? ModernEvaluate(MainWorker(), gamePosition)
                                           : Evaluate(gamePosition, -50000, 50000);
   OutF("eval = %d\n", score);
 }

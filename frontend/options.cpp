@@ -10,7 +10,7 @@
 #include "frontend/state.h"
 #include "search/control.h"
 #include "search/root.h"
-#include "search/threads.h"
+#include "search/pool.h"
 #include "search/search.h"
 #include "search/style.h"
 #include "search/tt.h"

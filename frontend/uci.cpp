@@ -11,7 +11,7 @@
 #include "movegen/listed.h"
 #include "search/control.h"
 #include "search/search.h"
-#include "search/threads.h"
+#include "search/pool.h"
 #include "search/tt.h"
 #include "shell/utils.h"
 

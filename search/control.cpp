@@ -63,6 +63,14 @@ void ClearSearchLimits() {
   sc.searchMoveCount = 0;
 }
 
+bool IsSearchMove(Move m) {
+  const SearchControl& sc = searchControl;
+  if (sc.searchMoveCount == 0) return true;
+  for (int i = 0; i < sc.searchMoveCount; i++)
+    if (sc.searchMoves[i] == m) return true;
+  return false;
+}
+
 int32_t ElapsedMs() {
   // Unsigned difference: no overflow when the clock wraps.
   return (int32_t)((uint32_t)GetMilliseconds() - (uint32_t)searchControl.startTime);

@@ -69,6 +69,8 @@ int32_t TimeBudget(int32_t remaining, int32_t increment, int32_t movesToGo, int3
 int32_t FixedBudget(int32_t fixed, int32_t remaining);
 // Drops the depth, node, mate, wait and searchmoves limits.
 void ClearSearchLimits();
+// True when the root may search m (every move unless "searchmoves" named some).
+bool IsSearchMove(Move m);
 // Milliseconds since startTime.
 int32_t ElapsedMs();
 // Sets stop = STOP_MOVE once the budget or the node limit is used up in a

@@ -6,11 +6,11 @@
 #include "shell/mode.h"
 #include "movegen/listed.h"
 #include "movegen/san.h"
-#include "search/classic/alphabeta.h"
-#include "search/modern/record.h"
+#include "search/pool.h"
 #include "search/root.h"
+#include "search/score.h"
 #include "search/search.h"
-#include "search/thread.h"
+#include "search/worker.h"
 #include "shell/output.h"
 
 namespace {
@@ -86,7 +86,7 @@ void PrintUciLines(int depth) {
   const SearchControl& sc = searchControl;
   int32_t elapsed = ElapsedMs();
   int64_t n = sc.nodes + sc.qnodes;
-  RootLine* rootLines = MainSearchThread()->rootLines;
+  RootLine* rootLines = MainWorker()->rootLines;
   for (int i = 1; i <= ROOT_LINES; i++) rootLines[i].printed = 0;
   int lines = ClampMultiPV(sc.multiPV);
   for (int k = 1; k <= lines; k++) {
@@ -120,8 +120,7 @@ void PrintUciLines(int depth) {
     Out(reportLine);
   }
   // The summary adds the deepest ply reached and the table's use.
-  const SearchThread* t = MainSearchThread();
-  const int selDepth = t->selDepth > t->modern->selDepth ? t->selDepth : t->modern->selDepth;
+  const int selDepth = MainWorker()->selDepth;
   if (elapsed > 0)
     OutF("info time %d nodes %" PRId64 " nps %" PRId64 " seldepth %d hashfull %d\n", elapsed, n,
          n / elapsed * 1000, selDepth > depth ? selDepth : depth, HashFullPermille());

@@ -4,7 +4,6 @@
 #include "search/tt.h"
 
 struct Position;
-struct SearchThread;
 
 // What a driver does with each finished iteration: report it (pos is the
 // search's copy of the root, depth the depth tried, mark "!", "?" or "")
@@ -25,12 +24,8 @@ void Think(Position* pos);
 Move ExpectedReply(Position* pos, Move best);
 // Analyses pos until stopped; pos is left unchanged by the search itself.
 void Analyze(Position* pos);
-// One iteration from the root; depth in sixteenths of a ply.
-int SearchRoot(SearchThread* t, Position* pos, int alpha, int beta, int depth);
 // Resets mode, stop request, counters and start time for a new search.
 void StartSearch(int mode);
-// Zeroes the main thread's killers and history (start of every search and EPD position).
-void ClearSearchTables();
 // Copies the main thread's root line (row 0 of its PV table) into bestLine.
 void SaveBestLine();
 // A score as xboard reads it: a mate in N moves is 100000 + N, being mated
@@ -38,5 +33,3 @@ void SaveBestLine();
 int XboardScore(int score);
 // Prints the iteration report; mark is "!", "?" or "".
 void PrintPV(const Position* pos, int depth, int score, const char* mark);
-// True when the root may search m (every move unless "searchmoves" named some).
-bool IsSearchMove(Move m);

@@ -3,14 +3,13 @@
 #include "board/position.h"
 #include "shell/mode.h"
 #include "movegen/movegen.h"
-#include "search/classic/alphabeta.h"
+#include "search/classic/classic.h"
 #include "search/modern/modern.h"
-#include "search/classic/ordering.h"
-#include "search/modern/record.h"
+#include "search/pool.h"
+#include "search/score.h"
 #include "search/search.h"
 #include "search/style.h"
-#include "search/thread.h"
-#include "search/threads.h"
+#include "search/worker.h"
 #include "movegen/movelist.h"
 #include "shell/clock.h"
 #include "shell/output.h"
@@ -37,17 +36,17 @@ bool MateWithin(int score, int limit) {
 // finished iteration (0 when none finished). Only a game search keeps to
 // the three-quarter rule, or to the modern style's own use of the clock.
 // The modern iteration sets its windows itself and never fails.
-Move Iterate(SearchThread* t, bool timed, IterationReport report, bool modern) {
+Move Iterate(SearchWorker* w, bool timed, IterationReport report, bool modern) {
   SearchControl& sc = searchControl;
-  Position* pos = &t->root;
+  Position* pos = &w->root;
   int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
   Move best = 0;
   sc.iterDepth = 1;
   for (;;) {
-    t->iterDepth = sc.iterDepth;
-    int s = modern ? ModernIteration(t, pos, sc.iterDepth)
-                   : SearchRoot(t, pos, alpha, beta, sc.iterDepth * ONE_PLY);
-    PublishNodes(t);
+    w->rootDepth = sc.iterDepth;
+    int s = modern ? ModernIteration(w, pos, sc.iterDepth)
+                   : SearchRoot(w, pos, alpha, beta, sc.iterDepth * ONE_PLY);
+    PublishNodes(w);
     if (sc.stop != STOP_NONE) break;
     const char* mark = "";
     bool limitReached = false;
@@ -68,7 +67,7 @@ Move Iterate(SearchThread* t, bool timed, IterationReport report, bool modern) {
           alpha = s - ASPIRATION;
           beta = s + ASPIRATION;
         }
-        if (timed && (modern ? ModernTimeUp(t, s, sc.iterDepth)
+        if (timed && (modern ? ModernTimeUp(w, s, sc.iterDepth)
                              : ElapsedMs() >= (int64_t)sc.timeLimit * 3 / 4))
           sc.stop = STOP_MOVE;
         // The limits end the search as its last iteration does.
@@ -110,8 +109,8 @@ void AnnounceNoMove(const Position* pos) {
 
 // When no iteration finished: the best root move the unfinished one has
 // searched, or else the first legal move the root may play.
-Move FallbackMove(const SearchThread* t, Position* pos) {
-  if (t->pvLength[0] > 0) return t->pv[0][0];
+Move FallbackMove(const SearchWorker* w, Position* pos) {
+  if (w->pvLength[0] > 0) return w->pv[0][0];
   GenerateAll(pos, 0);
   const MoveList& list = moveLists[0];
   for (int i = 0; i < list.moveCount; i++) {
@@ -131,18 +130,18 @@ void StartSearch(int mode) {
   sc.stop = STOP_NONE;
   sc.nodes = 0;
   sc.qnodes = 0;
-  SearchThread* t = MainSearchThread();
-  t->nodes = t->qnodes = 0;
-  t->shared.store(0, std::memory_order_relaxed);
+  SearchWorker* w = MainWorker();
+  w->nodes = w->qnodes = 0;
+  w->shared.store(0, std::memory_order_relaxed);
   sc.startTime = GetMilliseconds();
 }
 
 void SaveBestLine() {
   SearchControl& sc = searchControl;
-  const SearchThread* t = MainSearchThread();
-  int n = t->pvLength[0];
+  const SearchWorker* w = MainWorker();
+  int n = w->pvLength[0];
   if (n > MAX_PLY) n = MAX_PLY;
-  for (int i = 0; i < n; i++) sc.bestLine[i] = t->pv[0][i];
+  for (int i = 0; i < n; i++) sc.bestLine[i] = w->pv[0][i];
   sc.bestLineLength = n;
 }
 
@@ -150,17 +149,16 @@ Move RunSearch(Position* pos, int mode, IterationReport report) {
   // The style is read once: a change during the search holds from the next one.
   const bool modern = searchStyle == STYLE_MODERN;
   StartSearch(mode);
-  SearchThread* t = MainSearchThread();
-  CopyPosition(&t->root, pos);
-  ClearSearchTables(t);
-  t->selDepth = 0;
-  t->modern->selDepth = 0;
-  if (modern) ModernStartSearch(t);
-  if (mode != MODE_EPD) EchoPosition(&t->root);
-  StartHelpers(t, modern, mode == MODE_BENCH ? 1 : SearchThreads());
-  Move best = Iterate(t, mode == MODE_THINK, report, modern);
+  SearchWorker* w = MainWorker();
+  CopyPosition(&w->root, pos);
+  ClearClassicTables(w);
+  w->selDepth = 0;
+  if (modern) ModernStartSearch(w);
+  if (mode != MODE_EPD) EchoPosition(&w->root);
+  StartHelpers(modern, mode == MODE_BENCH ? 1 : SearchThreads());
+  Move best = Iterate(w, mode == MODE_THINK, report, modern);
   StopHelpers();
-  if (best == 0 && searchControl.stop != STOP_ABORT) best = FallbackMove(t, &t->root);
+  if (best == 0 && searchControl.stop != STOP_ABORT) best = FallbackMove(w, &w->root);
   return best;
 }
 

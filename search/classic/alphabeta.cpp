@@ -6,15 +6,10 @@
 #include "eval/classic/evalcache.h"
 #include "movegen/movegen.h"
 #include "search/classic/ordering.h"
-#include "search/search.h"
+#include "search/control.h"
+#include "search/poll.h"
+#include "search/tt.h"
 #include "movegen/movelist.h"
-
-void UpdatePv(SearchThread* t, int ply, Move m) {
-  int n = t->pvLength[ply + 1];
-  t->pv[ply][0] = m;
-  for (int i = 0; i < n; i++) t->pv[ply][i + 1] = t->pv[ply + 1][i];
-  t->pvLength[ply] = n + 1;
-}
 
 int ExtensionFor(Move m, bool givesCheck, int flags, int lastTo, int lastCaptured) {
   int e = givesCheck ? 12 : 0;
@@ -27,10 +22,10 @@ int ExtensionFor(Move m, bool givesCheck, int flags, int lastTo, int lastCapture
   return e;
 }
 
-int ReductionFor(const SearchThread* t, Move m, int extension, bool inCheck, bool givesCheck,
+int ReductionFor(const SearchWorker* w, Move m, int extension, bool inCheck, bool givesCheck,
                  bool late) {
   if (!late || extension != 0 || inCheck || givesCheck || IsTactical(m)) return 0;
-  return t->history[MovePiece(m)][MoveTo(m)] <= REDUCTION_HISTORY_LIMIT ? ONE_PLY : 0;
+  return w->classic.history[MovePiece(m)][MoveTo(m)] <= REDUCTION_HISTORY_LIMIT ? ONE_PLY : 0;
 }
 
 // Whether the side to move is in check; inlined for the fixed colour.
@@ -39,14 +34,14 @@ static inline bool InCheck(const Position* pos) {
   return pos->side == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k);
 }
 
-bool RaiseAlpha(SearchThread* t, Move m, int s, int depth, int ply, int beta, int* alpha, Move* best,
+bool RaiseAlpha(SearchWorker* w, Move m, int s, int depth, int ply, int beta, int* alpha, Move* best,
                 int* bound) {
   *best = m;
-  if (!MoveCaptured(m)) UpdateHistory(t, m, depth);
-  UpdatePv(t, ply, m);
+  if (!MoveCaptured(m)) UpdateHistory(w, m, depth);
+  UpdatePv(w, ply, m);
   *alpha = s;
   if (s >= beta) {
-    if (!IsTactical(m)) UpdateKiller(t, m, ply);
+    if (!IsTactical(m)) UpdateKiller(w, m, ply);
     *bound = HASH_BETA;
     return true;
   }
@@ -68,11 +63,11 @@ static bool InsufficientMaterial(const Position* pos) {
 // The steps every node below the root takes first: the count and the poll,
 // the depth limit, the draws and the hash probe. True when the node ends
 // there, with *score.
-static inline bool EnterNode(SearchThread* t, Position* pos, HashEntry* slot, int alpha, int beta, int depth,
+static inline bool EnterNode(SearchWorker* w, Position* pos, HashEntry* slot, int alpha, int beta, int depth,
                              int ply, bool afterNull, bool inCheck, Move* hashMove, int* flags,
                              int* score) {
-  t->pvLength[ply] = 0;
-  CountNode(t, false);
+  w->pvLength[ply] = 0;
+  CountNode(w, false);
   *score = 0;
   if (ply >= MAX_PLY) return true;
 
@@ -82,7 +77,7 @@ static inline bool EnterNode(SearchThread* t, Position* pos, HashEntry* slot, in
   if (!afterNull && RepetitionCount(pos) >= 2) return true;
   // A mate on the move that reaches the hundredth half-move is still a mate.
   if (pos->fifty >= 100) {
-    if (inCheck && !HasLegalMoveIn(pos, &t->lists[ply])) *score = ply - MATE;
+    if (inCheck && !HasLegalMoveIn(pos, &w->lists[ply])) *score = ply - MATE;
     return true;
   }
 
@@ -92,44 +87,44 @@ static inline bool EnterNode(SearchThread* t, Position* pos, HashEntry* slot, in
 // A node at the horizon, not in check: after the first steps the capture
 // search takes it over and counts it as its own. Kept apart from the
 // full-width node, whose frame is much larger, since most nodes are these.
-static int HorizonNode(SearchThread* t, Position* pos, int alpha, int beta, int depth, int ply,
+static int HorizonNode(SearchWorker* w, Position* pos, int alpha, int beta, int depth, int ply,
                        bool afterNull) {
   Move hashMove;
   int flags, score;
-  if (EnterNode(t, pos, HashSlot(pos->hash), alpha, beta, depth, ply, afterNull, false, &hashMove,
+  if (EnterNode(w, pos, HashSlot(pos->hash), alpha, beta, depth, ply, afterNull, false, &hashMove,
                 &flags, &score))
     return score;
-  t->nodes--;
-  return Quiesce(t, pos, alpha, beta, ply);
+  w->nodes--;
+  return Quiesce(w, pos, alpha, beta, ply);
 }
 
-static int FullWidthNode(SearchThread* t, Position* pos, int alpha, int beta, int depth, int ply, bool afterNull,
+static int FullWidthNode(SearchWorker* w, Position* pos, int alpha, int beta, int depth, int ply, bool afterNull,
                          bool inCheck);
 
 // A node in check is always searched full-width.
-static inline int Node(SearchThread* t, Position* pos, int alpha, int beta, int depth, int ply,
+static inline int Node(SearchWorker* w, Position* pos, int alpha, int beta, int depth, int ply,
                        bool afterNull, bool inCheck) {
-  if (!inCheck && depth <= 0) return HorizonNode(t, pos, alpha, beta, depth, ply, afterNull);
-  return FullWidthNode(t, pos, alpha, beta, depth, ply, afterNull, inCheck);
+  if (!inCheck && depth <= 0) return HorizonNode(w, pos, alpha, beta, depth, ply, afterNull);
+  return FullWidthNode(w, pos, alpha, beta, depth, ply, afterNull, inCheck);
 }
 
-int AlphaBeta(SearchThread* t, Position* pos, int alpha, int beta, int depth, int ply,
+int AlphaBeta(SearchWorker* w, Position* pos, int alpha, int beta, int depth, int ply,
               bool afterNull) {
-  return Node(t, pos, alpha, beta, depth, ply, afterNull, InCheck(pos));
+  return Node(w, pos, alpha, beta, depth, ply, afterNull, InCheck(pos));
 }
 
-int AlphaBetaKnowingCheck(SearchThread* t, Position* pos, int alpha, int beta, int depth, int ply,
+int AlphaBetaKnowingCheck(SearchWorker* w, Position* pos, int alpha, int beta, int depth, int ply,
                           bool afterNull, bool inCheck) {
-  return Node(t, pos, alpha, beta, depth, ply, afterNull, inCheck);
+  return Node(w, pos, alpha, beta, depth, ply, afterNull, inCheck);
 }
 
-static int FullWidthNode(SearchThread* t, Position* pos, int alpha, int beta, int depth, int ply, bool afterNull,
+static int FullWidthNode(SearchWorker* w, Position* pos, int alpha, int beta, int depth, int ply, bool afterNull,
                          bool inCheck) {
   SearchControl& sc = searchControl;
   Move hashMove = 0;
   int flags = 0, hashScore = 0;
   HashEntry* slot = HashSlot(pos->hash);
-  if (EnterNode(t, pos, slot, alpha, beta, depth, ply, afterNull, inCheck, &hashMove, &flags,
+  if (EnterNode(w, pos, slot, alpha, beta, depth, ply, afterNull, inCheck, &hashMove, &flags,
                 &hashScore))
     return hashScore;
 
@@ -142,9 +137,9 @@ static int FullWidthNode(SearchThread* t, Position* pos, int alpha, int beta, in
       ply >= 2 && !afterNull && !inCheck && (pos->count[WR + side] || pos->count[WQ + side]);
   // The pass's slot loads while the evaluation runs.
   if (nullAllowed) PrefetchHash(pos->hash ^ SIDE_KEY);
-  if (nullAllowed && EvaluateCached(&t->evals, pos, alpha, beta) >= beta) {
+  if (nullAllowed && EvaluateCached(&w->classic.evals, pos, alpha, beta) >= beta) {
     MakeNullMove(pos);
-    int s = -Node(t, pos, -beta, -beta + 1, depth - 3 * ONE_PLY, ply + 1, true, InCheck(pos));
+    int s = -Node(w, pos, -beta, -beta + 1, depth - 3 * ONE_PLY, ply + 1, true, InCheck(pos));
     UnmakeNullMove(pos);
     if (sc.stop != STOP_NONE) return alpha;
     if (s >= beta) return beta;
@@ -154,9 +149,9 @@ static int FullWidthNode(SearchThread* t, Position* pos, int alpha, int beta, in
   int lastTo = last ? MoveTo(last) : NO_SQUARE;
   int lastCaptured = last ? MoveCaptured(last) : 0;
 
-  MoveList* list = &t->lists[ply];
+  MoveList* list = &w->lists[ply];
   GenerateAllInto(pos, list);
-  ScoreMoves(t, list, hashMove, ply);
+  ScoreMoves(w, list, hashMove, ply);
 
   int bound = HASH_ALPHA, searched = 0;
   Move best = 0;
@@ -181,20 +176,20 @@ static int FullWidthNode(SearchThread* t, Position* pos, int alpha, int beta, in
 
     // Extensions.
     int e = 0;
-    if (ply <= t->iterDepth + 10) e = ExtensionFor(m, givesCheck, flags, lastTo, lastCaptured);
+    if (ply <= w->rootDepth + 10) e = ExtensionFor(m, givesCheck, flags, lastTo, lastCaptured);
 
     // Late-move reduction of quiet moves with a poor history.
-    int r = ReductionFor(t, m, e, inCheck, givesCheck, searched >= 3);
+    int r = ReductionFor(w, m, e, inCheck, givesCheck, searched >= 3);
 
     int newDepth = depth + e - r - ONE_PLY;
     searched++;
-    int s = -Node(t, pos, -beta, -alpha, newDepth, ply + 1, false, givesCheck);
+    int s = -Node(w, pos, -beta, -alpha, newDepth, ply + 1, false, givesCheck);
     if (r && s > alpha && sc.stop == STOP_NONE)
-      s = -Node(t, pos, -beta, -alpha, depth + e - ONE_PLY, ply + 1, false, givesCheck);
+      s = -Node(w, pos, -beta, -alpha, depth + e - ONE_PLY, ply + 1, false, givesCheck);
     UnmakeMove(pos);
     if (sc.stop != STOP_NONE) return alpha;
 
-    if (s > alpha && RaiseAlpha(t, m, s, depth, ply, beta, &alpha, &best, &bound)) break;
+    if (s > alpha && RaiseAlpha(w, m, s, depth, ply, beta, &alpha, &best, &bound)) break;
   }
 
   if (inCheck && searched == 1 && alpha < beta) {

@@ -2,13 +2,12 @@
 
 #include <cassert>
 
-#include "search/search.h"
-#include "search/thread.h"
+#include "search/worker.h"
 #include "movegen/movelist.h"
 
-void ScoreMoves(const SearchThread* t, MoveList* list, Move hashMove, int ply) {
-  Move killer = t->killers[ply];
-  const int32_t(*history)[64] = t->history;
+void ScoreMoves(const SearchWorker* w, MoveList* list, Move hashMove, int ply) {
+  Move killer = w->classic.killers[ply];
+  const int32_t(*history)[64] = w->classic.history;
   MoveEntry* e = list->entries;
   for (int i = 0; i < list->moveCount; i++) {
     Move m = e[i].move;
@@ -57,8 +56,8 @@ Move SelectNext(MoveList* list, int i) {
   return e[i].move;
 }
 
-void UpdateHistory(SearchThread* t, Move m, int depth) {
-  int32_t(*history)[64] = t->history;
+void UpdateHistory(SearchWorker* w, Move m, int depth) {
+  int32_t(*history)[64] = w->classic.history;
   int32_t& h = history[MovePiece(m)][MoveTo(m)];
   h += depth * depth / 256;
   if (h >= HISTORY_LIMIT) {
@@ -67,6 +66,6 @@ void UpdateHistory(SearchThread* t, Move m, int depth) {
   }
 }
 
-void UpdateKiller(SearchThread* t, Move m, int ply) {
-  t->killers[ply] = m;
+void UpdateKiller(SearchWorker* w, Move m, int ply) {
+  w->classic.killers[ply] = m;
 }

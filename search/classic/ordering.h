@@ -4,7 +4,7 @@
 #include "board/types.h"
 
 struct MoveList;
-struct SearchThread;
+struct SearchWorker;
 
 const int HASH_MOVE_VALUE = 50000;
 const int TACTICAL_BASE = 40000;
@@ -14,13 +14,13 @@ const int HISTORY_LIMIT = 8192;
 // Quiet moves whose history is at most this may be searched a ply shallower.
 const int REDUCTION_HISTORY_LIMIT = 2048;
 
-void ScoreMoves(const SearchThread* t, MoveList* list, Move hashMove, int ply);
+void ScoreMoves(const SearchWorker* w, MoveList* list, Move hashMove, int ply);
 // ScoreMoves without a hash move for a list of captures and promotions only
 // (GenerateCaptures): every entry takes the capture rule.
 void ScoreCaptures(MoveList* list);
 // Brings the best entry of i..end to position i (ties keep list order).
 Move SelectNext(MoveList* list, int i);
 // A quiet move (or plain promotion) that raised alpha at remaining depth d.
-void UpdateHistory(SearchThread* t, Move m, int depth);
+void UpdateHistory(SearchWorker* w, Move m, int depth);
 // A quiet move that caused a beta cutoff at this ply.
-void UpdateKiller(SearchThread* t, Move m, int ply);
+void UpdateKiller(SearchWorker* w, Move m, int ply);

@@ -1,53 +1,59 @@
-#include "search/root.h"
+// The classic root search, and the classic part of a worker.
+#include <cstring>
 
 #include "board/position.h"
 #include "shell/mode.h"
 #include "movegen/movegen.h"
 #include "search/classic/alphabeta.h"
+#include "search/classic/classic.h"
 #include "search/classic/ordering.h"
+#include "search/root.h"
 #include "search/search.h"
 #include "movegen/movelist.h"
 #include "shell/output.h"
 
-int ClampMultiPV(int value) {
-  if (value < 1) return 1;
-  if (value > MAX_MULTI_PV) return MAX_MULTI_PV;
-  return value;
+// A helper's own pawn cache: as large as the game's up to 4 MB, so that
+// many threads under a large hash do not multiply its memory (pawn
+// structures repeat so much that a small cache hits nearly as often).
+const int32_t HELPER_PAWN_ENTRIES = 1 << 16;
+
+void InitClassicState(SearchWorker* w) {
+  w->classic.evals.pawns = w->id == 0 ? &pawnCache : &w->classic.ownPawns;
+  ClearClassicTables(w);
 }
 
-bool IsSearchMove(Move m) {
-  const SearchControl& sc = searchControl;
-  if (sc.searchMoveCount == 0) return true;
-  for (int i = 0; i < sc.searchMoveCount; i++)
-    if (sc.searchMoves[i] == m) return true;
-  return false;
+void ClearClassicTables(SearchWorker* w) {
+  memset(w->classic.killers, 0, sizeof w->classic.killers);
+  memset(w->classic.history, 0, sizeof w->classic.history);
 }
 
-// Record n, the n-th legal root move searched: the move, the line below it
-// and its score, for the multi-line report.
-static void RecordRootLine(SearchThread* t, int n, Move m, int s) {
-  RootLine& rl = t->rootLines[n];
-  rl.line[0] = m;
-  for (int k = 0; k < t->pvLength[1]; k++) rl.line[k + 1] = t->pv[1][k];
-  rl.length = t->pvLength[1] + 1;
-  rl.score = s;
+void ForgetClassic(SearchWorker* w) {
+  ClearClassicTables(w);
+  memset(w->classic.evals.slots, 0, sizeof w->classic.evals.slots);
+  ClearPawnCache(w->classic.evals.pawns);
+}
+
+bool SizeHelperPawns(SearchWorker* w) {
+  PawnCache* own = &w->classic.ownPawns;
+  const int32_t want =
+      pawnCache.entries < HELPER_PAWN_ENTRIES ? pawnCache.entries : HELPER_PAWN_ENTRIES;
+  if (own->table && own->entries == want) return true;
+  FreePawnCache(own);
+  return AllocPawnCache(own, want);
 }
 
 // One iteration at the root: always leaves a line in row 0, records every
 // root move's line and score, and searches every move with an open upper
 // bound when several lines are wanted.
-int SearchRoot(SearchThread* t, Position* pos, int alpha, int beta, int depth) {
+int SearchRoot(SearchWorker* w, Position* pos, int alpha, int beta, int depth) {
   SearchControl& sc = searchControl;
-  const bool main = t->id == 0;
+  const bool main = w->id == 0;
   bool inCheck = IsAttacked(pos, pos->king[pos->side], pos->opp);
   // The main thread ages the table; helpers search within its generation.
   if (main) hashAge++;
-  t->pvLength[0] = 0;
-  t->nodes++;
-  for (int i = 1; i <= ROOT_LINES; i++) {
-    t->rootLines[i].score = -INFINITE_SCORE;
-    t->rootLines[i].length = 0;
-  }
+  w->pvLength[0] = 0;
+  w->nodes++;
+  ClearRootLines(w);
 
   Move hashMove = 0;
   int flags = 0;
@@ -63,9 +69,9 @@ int SearchRoot(SearchThread* t, Position* pos, int alpha, int beta, int depth) {
   int lastTo = last ? MoveTo(last) : NO_SQUARE;
   int lastCaptured = last ? MoveCaptured(last) : 0;
 
-  MoveList* list = &t->lists[0];
+  MoveList* list = &w->lists[0];
   GenerateAllInto(pos, list);
-  ScoreMoves(t, list, hashMove, 0);
+  ScoreMoves(w, list, hashMove, 0);
 
   int result, bound = HASH_ALPHA;
   Move best = 0;
@@ -84,20 +90,20 @@ int SearchRoot(SearchThread* t, Position* pos, int alpha, int beta, int depth) {
       }
       bool givesCheck = IsAttacked(pos, pos->king[pos->side], pos->opp);
       int e = ExtensionFor(m, givesCheck, flags, lastTo, lastCaptured);
-      int r = ReductionFor(t, m, e, inCheck, givesCheck, n >= 3);
+      int r = ReductionFor(w, m, e, inCheck, givesCheck, n >= 3);
       // Read per move: a "setoption" during the search may change it.
       int upper = ClampMultiPV(sc.multiPV) > 1 ? INFINITE_SCORE : -alpha;
-      int s = -AlphaBetaKnowingCheck(t, pos, -beta, upper, depth + e - r - ONE_PLY, 1, false,
+      int s = -AlphaBetaKnowingCheck(w, pos, -beta, upper, depth + e - r - ONE_PLY, 1, false,
                                      givesCheck);
       UnmakeMove(pos);
       if (sc.stop != STOP_NONE) return alpha;
 
       if (n == 1) {
         best = m;
-        UpdatePv(t, 0, m);
+        UpdatePv(w, 0, m);
       }
-      if (n < ROOT_LINES) RecordRootLine(t, n, m, s);
-      if (s > alpha && RaiseAlpha(t, m, s, depth, 0, beta, &alpha, &best, &bound)) break;
+      if (n < ROOT_LINES) RecordRootLine(w, n, m, s);
+      if (s > alpha && RaiseAlpha(w, m, s, depth, 0, beta, &alpha, &best, &bound)) break;
     }
     if (n == 0)
       result = inCheck ? -MATE : 0;

@@ -3,17 +3,17 @@
 #pragma once
 #include "search/score.h"
 #include "eval/modern/evaluate.h"
-#include "search/modern/record.h"
+#include "search/worker.h"
 
 // The full score for the side to move (no window, no lazy exit), from the
 // thread's caches.
-inline int ModernEvaluate(const ModernThread* t, const Position* pos) {
-  return EvaluateModern(pos, t->meval);
+inline int ModernEvaluate(SearchWorker* w, const Position* pos) {
+  return EvaluateModern(pos, &w->modern.evals);
 }
 
 // What the search uses: a set-up with dozens of queens can evaluate beyond
 // the mate scores and the window; a static score stays short of both.
-inline int ModernStaticEval(const ModernThread* t, const Position* pos) {
-  const int e = ModernEvaluate(t, pos);
+inline int ModernStaticEval(SearchWorker* w, const Position* pos) {
+  const int e = ModernEvaluate(w, pos);
   return e > MATE_BOUND - 1 ? MATE_BOUND - 1 : e < 1 - MATE_BOUND ? 1 - MATE_BOUND : e;
 }

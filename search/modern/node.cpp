@@ -8,7 +8,8 @@
 #include "search/modern/search.h"
 #include "search/modern/see.h"
 #include "search/modern/table.h"
-#include "search/search.h"
+#include "search/control.h"
+#include "search/poll.h"
 
 namespace {
 
@@ -69,35 +70,28 @@ bool HasLegalReply(Position* pos, MoveList* list) {
   return false;
 }
 
-void UpdatePvRow(ModernThread* t, int ply, Move m) {
-  const int n = t->pvLength[ply + 1];
-  t->pv[ply][0] = m;
-  for (int i = 0; i < n; i++) t->pv[ply][i + 1] = t->pv[ply + 1][i];
-  t->pvLength[ply] = n + 1;
-}
-
 }  // namespace
 
-int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int beta, int depth,
+int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int beta, int depth,
                  bool pvNode, bool cutNode) {
   const int ply = ss->ply;
-  if (depth <= 0) return ModernQuiesce(t, pos, ss, alpha, beta, pvNode);
+  if (depth <= 0) return ModernQuiesce(w, pos, ss, alpha, beta, pvNode);
   const bool inCheck = ss->inCheck;
   assert(inCheck == InCheck(pos));
 
   SearchControl& sc = searchControl;
-  t->pvLength[ply] = 0;
-  ModernCountNode(t, false);
-  if (ply > t->selDepth) t->selDepth = ply;
+  w->pvLength[ply] = 0;
+  CountNode(w, false);
+  if (ply > w->selDepth) w->selDepth = ply;
   if (sc.stop != STOP_NONE) return 0;
-  if (ply >= MAX_PLY - 1) return inCheck ? 0 : ModernStaticEval(t, pos);
+  if (ply >= MAX_PLY - 1) return inCheck ? 0 : ModernStaticEval(w, pos);
 
   // The slot loads while the draws are looked at and the position evaluated.
   PrefetchHash(pos->hash);
-  PrefetchModernEvaluation(pos, t->meval);
+  PrefetchModernEvaluation(pos, &w->modern.evals);
   // Draws, then mate-distance pruning.
   // A mate on the hundredth half-move still counts as one.
-  if (pos->fifty >= 100) return inCheck && !HasLegalReply(pos, &t->lists[ply]) ? ply - MATE : 0;
+  if (pos->fifty >= 100) return inCheck && !HasLegalReply(pos, &w->lists[ply]) ? ply - MATE : 0;
   if (DeadDraw(pos) || ((ss - 1)->move && RepetitionCount(pos) >= 2)) return 0;
   if (alpha < ply - MATE) alpha = ply - MATE;
   if (beta > MATE - ply - 1) beta = MATE - ply - 1;
@@ -105,7 +99,7 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
 
   // The static score does not depend on the table: computed before its
   // probe, it hides the wait for the slot.
-  const int staticEval = inCheck ? NO_EVAL : ModernStaticEval(t, pos);
+  const int staticEval = inCheck ? NO_EVAL : ModernStaticEval(w, pos);
 
   // Table; a singular test, which leaves out the table's move, reads none.
   const Move excluded = ss->excluded;
@@ -135,7 +129,7 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
       return eval;
     // Razoring; not under a mate bound, which no capture search reaches.
     if (depth <= RAZOR_DEPTH && eval + RAZOR_MARGIN * depth <= alpha && alpha < MATE_BOUND) {
-      int s = ModernQuiesce(t, pos, ss, alpha, alpha + 1, false);
+      int s = ModernQuiesce(w, pos, ss, alpha, alpha + 1, false);
       if (s <= alpha) return s;
     }
     // Null move, never twice in a row and not without pieces (zugzwang).
@@ -146,7 +140,7 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
       ss->cont = nullptr;
       MakeNullMove(pos);
       (ss + 1)->inCheck = false;  // a pass gives no check
-      int s = -ModernSearch(t, pos, ss + 1, -beta, -beta + 1, depth - r, false, !cutNode);
+      int s = -ModernSearch(w, pos, ss + 1, -beta, -beta + 1, depth - r, false, !cutNode);
       UnmakeNullMove(pos);
       if (sc.stop != STOP_NONE) return 0;
       if (s >= beta) return s >= MATE_BOUND ? beta : s;
@@ -163,19 +157,19 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
   int singular = 0;
   if (depth >= SINGULAR_DEPTH && ttMove && !excluded && hit.bound != HASH_ALPHA &&
       hit.depth >= (depth - 3) * ONE_PLY && hit.score > -MATE_BOUND && hit.score < MATE_BOUND &&
-      ply < 2 * t->rootDepth) {
+      ply < 2 * w->rootDepth) {
     const int singularBeta = hit.score - SINGULAR_MARGIN_PER_PLY * depth;
     ss->excluded = ttMove;
-    const int s = ModernSearch(t, pos, ss, singularBeta - 1, singularBeta, (depth - 1) / 2, false, cutNode);
+    const int s = ModernSearch(w, pos, ss, singularBeta - 1, singularBeta, (depth - 1) / 2, false, cutNode);
     ss->excluded = 0;
     if (sc.stop != STOP_NONE) return 0;
     if (s < singularBeta) singular = 1;
     else if (singularBeta >= beta) return singularBeta;
   }
 
-  MoveList* list = &t->lists[ply];
+  MoveList* list = &w->lists[ply];
   GenerateAllInto(pos, list);
-  ScoreModernMoves(t, pos, ss, list, ttMove);
+  ScoreModernMoves(w, pos, ss, list, ttMove);
 
   const int oldAlpha = alpha;
   int best = -MATE, legal = 0, quietCount = 0;
@@ -187,7 +181,7 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
     if (m == excluded) continue;
     const bool quiet = !IsTactical(m);
     if (quiet && skipQuiets) continue;
-    const int hist = quiet ? QuietHistory(t, pos, ss, m) : 0;
+    const int hist = quiet ? QuietHistory(w, pos, ss, m) : 0;
     const bool badCapture = !quiet && m != ttMove && list->entries[i].value < 0;
 
     // Pruning of moves that can hardly matter, once a line short of mate is found.
@@ -207,17 +201,17 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
     if (!MakeMove(pos, m)) continue;
     legal++;
     ss->move = m;
-    ss->cont = &t->contHistory[MovePiece(m)][MoveTo(m)];
+    ss->cont = &w->modern.contHistory[MovePiece(m)][MoveTo(m)];
     PrefetchHash(pos->hash);
-    PrefetchModernEvaluation(pos, t->meval);
+    PrefetchModernEvaluation(pos, &w->modern.evals);
     const bool givesCheck = InCheck(pos);
     (ss + 1)->inCheck = givesCheck;
     // Check extension, held back far beyond the iteration's depth.
-    int newDepth = depth - 1 + ((givesCheck && ply < 2 * t->rootDepth) || (m == ttMove && singular));
+    int newDepth = depth - 1 + ((givesCheck && ply < 2 * w->rootDepth) || (m == ttMove && singular));
 
     int s;
     if (legal == 1) {
-      s = -ModernSearch(t, pos, ss + 1, -beta, -alpha, newDepth, pvNode, false);
+      s = -ModernSearch(w, pos, ss + 1, -beta, -alpha, newDepth, pvNode, false);
     } else {
       // Late-move reduction, adjusted by history, then the zero window.
       int r = 0;
@@ -230,11 +224,11 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
         if (r > newDepth - 1) r = newDepth - 1;
         if (r < 0) r = 0;
       }
-      s = -ModernSearch(t, pos, ss + 1, -alpha - 1, -alpha, newDepth - r, false, true);
+      s = -ModernSearch(w, pos, ss + 1, -alpha - 1, -alpha, newDepth - r, false, true);
       if (s > alpha && r > 0)
-        s = -ModernSearch(t, pos, ss + 1, -alpha - 1, -alpha, newDepth, false, !cutNode);
+        s = -ModernSearch(w, pos, ss + 1, -alpha - 1, -alpha, newDepth, false, !cutNode);
       if (s > alpha && s < beta && pvNode)
-        s = -ModernSearch(t, pos, ss + 1, -beta, -alpha, newDepth, true, false);
+        s = -ModernSearch(w, pos, ss + 1, -beta, -alpha, newDepth, true, false);
     }
     UnmakeMove(pos);
     if (sc.stop != STOP_NONE) return 0;
@@ -245,9 +239,9 @@ int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int
       if (s > alpha) {
         bestMove = m;
         alpha = s;
-        if (pvNode) UpdatePvRow(t, ply, m);
+        if (pvNode) UpdatePv(w, ply, m);
         if (s >= beta) {
-          if (quiet) UpdateQuietStats(t, pos, ss, m, quiets, quietCount, depth);
+          if (quiet) UpdateQuietStats(w, pos, ss, m, quiets, quietCount, depth);
           break;
         }
       }

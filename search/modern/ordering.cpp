@@ -36,8 +36,8 @@ struct Reductions {
   }
 };
 
-void MarkContWritten(ModernThread* t, const PieceToHistory* cont) {
-  if (cont) t->contWritten[cont - &t->contHistory[0][0]] = 1;
+void MarkContWritten(SearchWorker* w, const PieceToHistory* cont) {
+  if (cont) w->modern.contWritten[cont - &w->modern.contHistory[0][0]] = 1;
 }
 
 }  // namespace
@@ -86,18 +86,18 @@ Move SelectModernMove(MoveList* list, int i) {
   return e[i].move;
 }
 
-int QuietHistory(const ModernThread* t, const Position* pos, const ModernStack* ss, Move m) {
+int QuietHistory(const SearchWorker* w, const Position* pos, const ModernStack* ss, Move m) {
   const int piece = MovePiece(m), to = MoveTo(m);
-  int h = t->history[pos->side][MoveFrom(m)][to];
+  int h = w->modern.history[pos->side][MoveFrom(m)][to];
   if ((ss - 1)->cont) h += (*(ss - 1)->cont)[piece][to];
   if ((ss - 2)->cont) h += (*(ss - 2)->cont)[piece][to];
   return h;
 }
 
-void ScoreModernMoves(const ModernThread* t, const Position* pos, const ModernStack* ss,
+void ScoreModernMoves(const SearchWorker* w, const Position* pos, const ModernStack* ss,
                       MoveList* list, Move ttMove) {
   const Move prev = (ss - 1)->move;
-  const Move counter = prev ? t->counters[MovePiece(prev)][MoveTo(prev)] : 0;
+  const Move counter = prev ? w->modern.counters[MovePiece(prev)][MoveTo(prev)] : 0;
   MoveEntry* e = list->entries;
   for (int i = 0; i < list->moveCount; i++) {
     const Move m = e[i].move;
@@ -112,28 +112,28 @@ void ScoreModernMoves(const ModernThread* t, const Position* pos, const ModernSt
     else if (m == counter)
       e[i].value = COUNTER_SCORE;
     else
-      e[i].value = QuietHistory(t, pos, ss, m);
+      e[i].value = QuietHistory(w, pos, ss, m);
   }
 }
 
-void UpdateQuietStats(ModernThread* t, const Position* pos, ModernStack* ss, Move best,
+void UpdateQuietStats(SearchWorker* w, const Position* pos, ModernStack* ss, Move best,
                       const Move* tried, int triedCount, int depth) {
   if (ss->killers[0] != best) {
     ss->killers[1] = ss->killers[0];
     ss->killers[0] = best;
   }
   const Move prev = (ss - 1)->move;
-  if (prev) t->counters[MovePiece(prev)][MoveTo(prev)] = best;
+  if (prev) w->modern.counters[MovePiece(prev)][MoveTo(prev)] = best;
 
-  MarkContWritten(t, (ss - 1)->cont);
-  MarkContWritten(t, (ss - 2)->cont);
+  MarkContWritten(w, (ss - 1)->cont);
+  MarkContWritten(w, (ss - 2)->cont);
   const int d = depth < MAX_BONUS_DEPTH ? depth : MAX_BONUS_DEPTH;
   const int bonus = d * d * 16 + 32 * d;
   for (int i = 0; i < triedCount; i++) {
     const Move m = tried[i];
     const int b = m == best ? bonus : -bonus;
     const int piece = MovePiece(m), to = MoveTo(m);
-    Gravity(t->history[pos->side][MoveFrom(m)][to], b);
+    Gravity(w->modern.history[pos->side][MoveFrom(m)][to], b);
     if ((ss - 1)->cont) Gravity((*(ss - 1)->cont)[piece][to], b);
     if ((ss - 2)->cont) Gravity((*(ss - 2)->cont)[piece][to], b);
   }

@@ -8,7 +8,8 @@
 #include "search/modern/search.h"
 #include "search/modern/see.h"
 #include "search/modern/table.h"
-#include "search/search.h"
+#include "search/control.h"
+#include "search/poll.h"
 
 namespace {
 
@@ -21,20 +22,20 @@ inline bool InCheck(const Position* pos) {
 
 }  // namespace
 
-int ModernQuiesce(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int beta, bool pvNode) {
+int ModernQuiesce(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int beta, bool pvNode) {
   const int ply = ss->ply;
-  t->pvLength[ply] = 0;
-  ModernCountNode(t, true);
+  w->pvLength[ply] = 0;
+  CountNode(w, true);
   if (searchControl.stop != STOP_NONE) return 0;
   // The slot loads while the static score is computed: the score is the
   // same whether the table then cuts or not, and the wait for the slot costs
   // more than the evaluations the cut would have saved.
   PrefetchHash(pos->hash);
-  PrefetchModernEvaluation(pos, t->meval);
+  PrefetchModernEvaluation(pos, &w->modern.evals);
   const bool inCheck = ss->inCheck;
   assert(inCheck == InCheck(pos));
-  if (ply >= MAX_PLY - 1) return inCheck ? 0 : ModernStaticEval(t, pos);
-  const int staticEval = inCheck ? NO_EVAL : ModernStaticEval(t, pos);
+  if (ply >= MAX_PLY - 1) return inCheck ? 0 : ModernStaticEval(w, pos);
+  const int staticEval = inCheck ? NO_EVAL : ModernStaticEval(w, pos);
 
   TableHit hit;
   const bool found = ModernProbe(pos->hash, ply, &hit);
@@ -49,13 +50,13 @@ int ModernQuiesce(ModernThread* t, Position* pos, ModernStack* ss, int alpha, in
   }
 
   // In check every evasion is searched, so that a mate is seen as one.
-  MoveList* list = &t->lists[ply];
+  MoveList* list = &w->lists[ply];
   if (inCheck)
     GenerateAllInto(pos, list);
   else
     GenerateCapturesInto(pos, list);
   if (inCheck) {
-    ScoreModernMoves(t, pos, ss, list, found ? hit.move : 0);
+    ScoreModernMoves(w, pos, ss, list, found ? hit.move : 0);
   } else {
     // Victim first, then the cheaper attacker; the exchange is judged per move below.
     for (int i = 0; i < list->moveCount; i++) {
@@ -78,9 +79,9 @@ int ModernQuiesce(ModernThread* t, Position* pos, ModernStack* ss, int alpha, in
     if (!MakeMove(pos, m)) continue;
     legal++;
     ss->move = m;
-    ss->cont = &t->contHistory[MovePiece(m)][MoveTo(m)];
+    ss->cont = &w->modern.contHistory[MovePiece(m)][MoveTo(m)];
     (ss + 1)->inCheck = InCheck(pos);
-    int s = -ModernQuiesce(t, pos, ss + 1, -beta, -alpha, pvNode);
+    int s = -ModernQuiesce(w, pos, ss + 1, -beta, -alpha, pvNode);
     UnmakeMove(pos);
     if (searchControl.stop != STOP_NONE) return 0;
     if (s > best) {

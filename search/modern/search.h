@@ -1,38 +1,27 @@
 // The modern search below the root: the full-width node and the capture
 // search, both on one thread's record.
 #pragma once
-#include "search/modern/record.h"
+#include "search/worker.h"
 
 struct Position;
 
 // depth in plies; ss the node's stack entry, whose inCheck the caller has
 // set. pvNode when the window is open.
-int ModernSearch(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int beta, int depth,
+int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int beta, int depth,
                  bool pvNode, bool cutNode);
-int ModernQuiesce(ModernThread* t, Position* pos, ModernStack* ss, int alpha, int beta, bool pvNode);
+int ModernQuiesce(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int beta, bool pvNode);
 // Reduction of a late move, in plies, before adjustments.
 int LateMoveReduction(int depth, int moveNumber);
 // Orders the list of a node: table move, good captures, killers, the
 // countermove, quiet moves by history, losing captures.
-void ScoreModernMoves(const ModernThread* t, const Position* pos, const ModernStack* ss,
+void ScoreModernMoves(const SearchWorker* w, const Position* pos, const ModernStack* ss,
                       MoveList* list, Move ttMove);
 // The best-valued entry from i on, moved to i: the same choice and the same
 // order of the rest as SelectNext.
 Move SelectModernMove(MoveList* list, int i);
 // The history a quiet move m has at this node.
-int QuietHistory(const ModernThread* t, const Position* pos, const ModernStack* ss, Move m);
+int QuietHistory(const SearchWorker* w, const Position* pos, const ModernStack* ss, Move m);
 // A quiet move that cut off at depth: bonus for it, malus for the quiet
 // moves tried before it; killers and countermove learn it too.
-void UpdateQuietStats(ModernThread* t, const Position* pos, ModernStack* ss, Move best,
+void UpdateQuietStats(SearchWorker* w, const Position* pos, ModernStack* ss, Move best,
                       const Move* tried, int triedCount, int depth);
-
-// Counts a node on the thread and, every 1024 nodes, hands the counts to the
-// shared record and polls the input.
-void ModernPoll(ModernThread* t);
-inline void ModernCountNode(ModernThread* t, bool quiescence) {
-  if (quiescence)
-    t->qnodes++;
-  else
-    t->nodes++;
-  if (((t->nodes + t->qnodes) & 1023) == 0) ModernPoll(t);
-}

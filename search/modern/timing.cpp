@@ -4,9 +4,8 @@
 // score falls, smaller while one move stands out.
 #include "search/score.h"
 #include "search/modern/modern.h"
-#include "search/modern/record.h"
-#include "search/search.h"
-#include "search/thread.h"
+#include "search/worker.h"
+#include "search/control.h"
 
 namespace {
 
@@ -16,15 +15,14 @@ const int STABLE_STEPS = sizeof STABILITY_SHARE / sizeof STABILITY_SHARE[0];
 
 }  // namespace
 
-bool ModernTimeUp(const SearchThread* thread, int score, int depth) {
-  const ModernThread* t = thread->modern;
+bool ModernTimeUp(const SearchWorker* w, int score, int depth) {
   // A proven mate needs no more time.
   const int mateDistance = score > MATE_BOUND ? MATE - score : score < -MATE_BOUND ? MATE + score : 0;
   if (mateDistance > 0 && depth >= mateDistance + 4) return true;
-  int steps = t->stableIterations < STABLE_STEPS ? t->stableIterations : STABLE_STEPS - 1;
+  int steps = w->modern.stableIterations < STABLE_STEPS ? w->modern.stableIterations : STABLE_STEPS - 1;
   int64_t share = STABILITY_SHARE[steps];
-  if (t->scoreChange <= -60) share = share * 3 / 2;
-  else if (t->scoreChange <= -25) share = share * 5 / 4;
+  if (w->modern.scoreChange <= -60) share = share * 3 / 2;
+  else if (w->modern.scoreChange <= -25) share = share * 5 / 4;
   const int64_t soft = (int64_t)searchControl.timeLimit * share / 1000;
   return ElapsedMs() >= soft;
 }

@@ -10,13 +10,14 @@
 #include "movegen/movegen.h"
 #include "movegen/movelist.h"
 #include "eval/classic/evalcache.h"
-#include "search/thread.h"
+#include "search/pool.h"
+#include "search/worker.h"
 #include "search/tt.h"
 
 namespace {
 
 // The main search thread's cache, as the search uses it.
-EvalCache* Cache() { return &MainSearchThread()->evals; }
+EvalCache* Cache() { return &MainWorker()->classic.evals; }
 
 void NeedTables() {
   uciMode = true;

@@ -15,10 +15,12 @@
 #include "frontend/state.h"
 #include "movegen/movegen.h"
 #include "search/classic/alphabeta.h"
+#include "search/classic/classic.h"
 #include "search/classic/ordering.h"
 #include "search/root.h"
 #include "search/search.h"
-#include "search/thread.h"
+#include "search/pool.h"
+#include "search/worker.h"
 #include "shell/clock.h"
 #include "movegen/movelist.h"
 
@@ -43,17 +45,17 @@ void QuietInput() {
 }
 
 // The record the searches below run on.
-SearchThread* T() { return MainSearchThread(); }
+SearchWorker* T() { return MainWorker(); }
 
 // Empty tables and counters, as at the start of a search.
 void FreshSearch(int iterDepth) {
   QuietInput();
   uciMode = true;  // no hash-size lines, no console report
   ResizeHash(4);
-  ClearSearchTables();
+  ClearClassicTables(T());
   StartSearch(MODE_ANALYZE);
   searchControl.multiPV = 1;
-  T()->iterDepth = iterDepth;
+  T()->rootDepth = iterDepth;
 }
 
 struct Board {
@@ -262,7 +264,7 @@ TEST(Reduction, LateQuietMovesAndTheReSearch) {
 }
 
 TEST(Ordering, ClassesTiesAndSelection) {
-  ClearSearchTables();
+  ClearClassicTables(T());
   Move hashQuiet = MakeMoveWord(G1, F3, WN, NOPIECE, 0);
   Move queenTakesPawn = MakeMoveWord(D1, D7, WQ, BP, 0);
   Move pawnTakesKnight = MakeMoveWord(E4, D5, WP, BN, 0);
@@ -274,8 +276,8 @@ TEST(Ordering, ClassesTiesAndSelection) {
   Move quietA = MakeMoveWord(A2, A3, WP, NOPIECE, 0);
   Move quietB = MakeMoveWord(H2, H3, WP, NOPIECE, 0);
   Move quietC = MakeMoveWord(F1, C4, WB, NOPIECE, 0);
-  T()->killers[5] = killer;
-  T()->history[WB][C4] = 300;
+  T()->classic.killers[5] = killer;
+  T()->classic.history[WB][C4] = 300;
   MoveEntry entries[] = {{quietA, 0}, {queenTakesPawn, 0}, {quietB, 0}, {killer, 0},
                          {pawnTakesKnight, 0}, {rookTakesRook, 0}, {promotion, 0},
                          {underPromotion, 0}, {quietC, 0}, {enPassant, 0}, {hashQuiet, 0}};
@@ -317,7 +319,7 @@ TEST(Ordering, CaptureListsScoreAsWithoutHashMove) {
     "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 b kq - 0 1",
     "1r2k3/P7/8/3pP3/8/8/8/4K3 w - d6 0 1",
   };
-  ClearSearchTables();
+  ClearClassicTables(T());
   Position* pos = NewPosition();
   for (const char* fen : fens) {
     ASSERT_TRUE(SetFen(pos, fen)) << fen;
@@ -336,24 +338,24 @@ TEST(Ordering, CaptureListsScoreAsWithoutHashMove) {
 }
 
 TEST(Ordering, HistoryGrowsBySquaredPliesAndHalves) {
-  ClearSearchTables();
+  ClearClassicTables(T());
   Move m = MakeMoveWord(G1, F3, WN, NOPIECE, 0);
   UpdateHistory(T(), m, 3 * ONE_PLY);
-  EXPECT_EQ(T()->history[WN][F3], 9);
+  EXPECT_EQ(T()->classic.history[WN][F3], 9);
   UpdateHistory(T(), m, 20);  // 400 / 256
-  EXPECT_EQ(T()->history[WN][F3], 10);
-  T()->history[WN][F3] = 8100;
-  T()->history[WB][C4] = 7;
-  T()->history[BQ][A1] = -5;
+  EXPECT_EQ(T()->classic.history[WN][F3], 10);
+  T()->classic.history[WN][F3] = 8100;
+  T()->classic.history[WB][C4] = 7;
+  T()->classic.history[BQ][A1] = -5;
   UpdateHistory(T(), m, 10 * ONE_PLY);
-  EXPECT_EQ(T()->history[WN][F3], 4100);
-  EXPECT_EQ(T()->history[WB][C4], 3);
-  EXPECT_EQ(T()->history[BQ][A1], -2);
+  EXPECT_EQ(T()->classic.history[WN][F3], 4100);
+  EXPECT_EQ(T()->classic.history[WB][C4], 3);
+  EXPECT_EQ(T()->classic.history[BQ][A1], -2);
   UpdateKiller(T(), m, 7);
-  EXPECT_EQ(T()->killers[7], m);
-  ClearSearchTables();
-  EXPECT_EQ(T()->history[WN][F3], 0);
-  EXPECT_EQ(T()->killers[7], 0u);
+  EXPECT_EQ(T()->classic.killers[7], m);
+  ClearClassicTables(T());
+  EXPECT_EQ(T()->classic.history[WN][F3], 0);
+  EXPECT_EQ(T()->classic.killers[7], 0u);
 }
 
 // The mate distance survives the transposition table: the second search
@@ -426,7 +428,7 @@ TEST(SearchResults, SidesToMoveDoNotShareTableScores) {
   ASSERT_TRUE(Slot(&white.pos));
   // The other side to move never reads white's entry.
   EXPECT_FALSE(Slot(&black.pos) && HashSlot(black.pos.hash) == HashSlot(white.pos.hash));
-  ClearSearchTables();
+  ClearClassicTables(T());
   StartSearch(MODE_ANALYZE);
   EXPECT_LT(SearchToDepth(&black.pos, 6, &best), -500);
 }
@@ -444,7 +446,7 @@ TEST(SearchResults, RootUsesTheGamesLastMoveInEveryIteration) {
     b.Play("c3d5");
     for (int d = 1; d <= 5; d++) {
       if (forced[i]) b.pos.last_move = forced[i];
-      T()->iterDepth = d;
+      T()->rootDepth = d;
       SearchRoot(T(), &b.pos, -INFINITE_SCORE, INFINITE_SCORE, d * ONE_PLY);
     }
     nodes[i] = T()->nodes;
@@ -463,7 +465,7 @@ TEST(SearchScores, HugeMaterialStaysShortOfMateScoresAndTheWindow) {
   Board white("rr1bqkbQ/5p2/pppbBbqq/qqqqqqqq/qqqqqqqq/qqqqqqqq/qqqqqqQq/qqqqqqqq w - - 0 1");
   EXPECT_GE(Quiesce(T(), &white.pos, -INFINITE_SCORE, INFINITE_SCORE, 1), -MATE_BOUND);
   for (int d = 1; d <= 3; d++) {
-    T()->iterDepth = d;
+    T()->rootDepth = d;
     int s = SearchRoot(T(), &black.pos, -INFINITE_SCORE, INFINITE_SCORE, d * ONE_PLY);
     EXPECT_LT(s, INFINITE_SCORE) << "depth " << d;
     EXPECT_GT(s, -INFINITE_SCORE) << "depth " << d;

@@ -9,7 +9,8 @@
 #include "search/classic/alphabeta.h"
 #include "search/root.h"
 #include "search/search.h"
-#include "search/thread.h"
+#include "search/pool.h"
+#include "search/worker.h"
 #include "shell/clock.h"
 
 namespace {
@@ -89,9 +90,9 @@ TEST(SearchReport, UciLines) {
   } recs[] = {{"e2e4", 40},     {"g1f3", MATE - 1}, {"b1c3", -MATE + 2},
               {"d2d4", 40},     {"c2c4", MATE - 59}, {"a2a3", -MATE + 60},
               {"h2h3", -MATE_BOUND}, {nullptr, 0},       {"f2f4", 900}};
-  for (int i = 1; i <= ROOT_LINES; i++) MainSearchThread()->rootLines[i].length = 0;
+  for (int i = 1; i <= ROOT_LINES; i++) MainWorker()->rootLines[i].length = 0;
   for (int i = 0; i < 9; i++) {
-    RootLine& rl = MainSearchThread()->rootLines[i + 1];
+    RootLine& rl = MainWorker()->rootLines[i + 1];
     if (!recs[i].move) continue;
     Position pos;
     ClearPosition(&pos);

@@ -15,8 +15,8 @@
 #include "search/classic/alphabeta.h"
 #include "search/search.h"
 #include "search/style.h"
-#include "search/thread.h"
-#include "search/threads.h"
+#include "search/pool.h"
+#include "search/worker.h"
 #include "search/tt.h"
 
 namespace {
@@ -60,7 +60,7 @@ struct ThreadedSearch : ::testing::Test {
     ClearSearchLimits();
   }
   int64_t Total() const { return searchControl.nodes + searchControl.qnodes; }
-  int64_t MainOwn() const { return MainSearchThread()->nodes + MainSearchThread()->qnodes; }
+  int64_t MainOwn() const { return MainWorker()->nodes + MainWorker()->qnodes; }
 };
 
 struct StyleDepth {
@@ -148,10 +148,10 @@ TEST_F(ThreadedSearch, ClearAllSearchTablesForgetsEverything) {
     EXPECT_TRUE(ReadHash(&pos, &d));
     ClearAllSearchTables();
     EXPECT_FALSE(ReadHash(&pos, &d));
-    const SearchThread* t = MainSearchThread();
+    const SearchWorker* t = MainWorker();
     for (int p = 0; p < 14; p++)
-      for (int s = 0; s < 64; s++) ASSERT_EQ(t->history[p][s], 0);
-    for (const EvalCacheEntry& e : t->evals.slots) ASSERT_EQ(e.key | e.occupied, 0u);
+      for (int s = 0; s < 64; s++) ASSERT_EQ(t->classic.history[p][s], 0);
+    for (const EvalCacheEntry& e : t->classic.evals.slots) ASSERT_EQ(e.key | e.occupied, 0u);
     SetSearchThreads(1);
     searchControl.depthLimit = 6;
     RunSearch(&pos, MODE_BENCH, NoteDepth);

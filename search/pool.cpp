@@ -1,0 +1,169 @@
+#include "search/pool.h"
+
+#include <cstring>
+#include <new>
+
+#include "search/classic/classic.h"
+#include "search/modern/modern.h"
+#include "search/score.h"
+#include "search/search.h"
+#include "search/tt.h"
+#include "search/worker.h"
+#include "shell/input.h"
+
+namespace {
+
+const int ASPIRATION = 50;
+const int LAST_ITERATION = 63;
+
+// Static: over three megabytes, and there is always a main thread.
+SearchWorker mainWorker;
+bool mainReady = false;
+
+// The program may end in the middle of a search (quit, the end of input):
+// the helpers end first.
+void AbortHelpers() {
+  if (threadPool.running == 0) return;
+  searchControl.stop = STOP_ABORT;
+  StopHelpers();
+}
+
+// Records for n helpers; false when the memory ran out (the ones had stay).
+bool MakeWorkers(int n) {
+  ThreadPool& p = threadPool;
+  while (p.made < n + 1) {
+    // Zero-filled: empty caches, no pawn cache yet.
+    SearchWorker* w = new (std::nothrow) SearchWorker();
+    if (!w) return false;
+    InitWorker(w, p.made);
+    p.workers[p.made++] = w;
+  }
+  return true;
+}
+
+// Iterative deepening on the helper's copy of the root until the main
+// thread stops it. Odd helpers start a ply deeper, so that at any time the
+// threads fill the table from two depths.
+void HelperSearch(SearchWorker* w, bool modern) {
+  const SearchControl& sc = searchControl;
+  Position* pos = &w->root;
+  int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
+  int depth = 1 + (w->id & 1);
+  while (depth <= LAST_ITERATION) {
+    w->rootDepth = depth;
+    const int s = modern ? ModernIteration(w, pos, depth)
+                         : SearchRoot(w, pos, alpha, beta, depth * ONE_PLY);
+    if (sc.stop != STOP_NONE) break;
+    if (!modern && (s <= alpha || s >= beta)) {
+      // The same depth again with the full window.
+      alpha = -INFINITE_SCORE;
+      beta = INFINITE_SCORE;
+      continue;
+    }
+    if (!modern) {
+      alpha = s - ASPIRATION;
+      beta = s + ASPIRATION;
+    }
+    depth++;
+  }
+  PublishNodes(w);
+}
+
+}  // namespace
+
+ThreadPool threadPool = {{&mainWorker}, {}, 1, 0, 1};
+
+SearchWorker* MainWorker() {
+  // Made ready once, before the first search or the first look at it.
+  if (!mainReady) {
+    InitWorker(&mainWorker, 0);
+    mainReady = true;
+  }
+  return &mainWorker;
+}
+
+int MaxSearchThreads() {
+  const int cores = (int)std::thread::hardware_concurrency();
+  const int limit = cores > MIN_THREAD_LIMIT ? cores : MIN_THREAD_LIMIT;
+  return limit < MAX_SEARCH_THREADS ? limit : MAX_SEARCH_THREADS;
+}
+
+void SetSearchThreads(int n) {
+  const int most = MaxSearchThreads();
+  threadPool.size = n < 1 ? 1 : n > most ? most : n;
+}
+
+int SearchThreads() { return threadPool.size; }
+
+void StartHelpers(bool modern, int count) {
+  ThreadPool& p = threadPool;
+  const SearchWorker* main = MainWorker();
+  p.running = 0;
+  int n = count - 1;
+  if (n <= 0) return;
+  if (n >= p.made) MakeWorkers(n);
+  if (n >= p.made) n = p.made - 1;
+  int ready = 0;
+  while (ready < n && SizeHelperPawns(p.workers[ready + 1])) {
+    SearchWorker* w = p.workers[ready + 1];
+    w->nodes = w->qnodes = 0;
+    w->shared.store(0, std::memory_order_relaxed);
+    w->pvLength[0] = 0;
+    CopyPosition(&w->root, &main->root);
+    ClearClassicTables(w);
+    if (modern) ModernStartSearch(w);
+    ready++;
+  }
+  // Set before any helper runs: they read it to sum the counts.
+  p.running = ready;
+  SetQuitHook(AbortHelpers);
+  for (int i = 1; i <= ready; i++) p.helpers[i] = std::thread(HelperSearch, p.workers[i], modern);
+}
+
+void StopHelpers() {
+  ThreadPool& p = threadPool;
+  if (p.running == 0) return;
+  SearchControl& sc = searchControl;
+  // A search that ended by itself: stop raised for the helpers alone (and
+  // none of them can raise it meanwhile), then put back.
+  int32_t was = STOP_NONE;
+  sc.stop.compare_exchange_strong(was, STOP_HELPERS);
+  for (int i = 1; i <= p.running; i++) p.helpers[i].join();
+  // Their last counts are in; the main thread adds them up once more.
+  sc.stop = was;
+  PublishNodes(MainWorker());
+  p.running = 0;
+}
+
+void PublishNodes(SearchWorker* w) {
+  w->shared.store(w->nodes + w->qnodes, std::memory_order_relaxed);
+  if (w->id != 0) return;
+  searchControl.nodes = w->nodes + HelperNodes();
+  searchControl.qnodes = w->qnodes;
+}
+
+int64_t HelperNodes() {
+  const ThreadPool& p = threadPool;
+  int64_t sum = 0;
+  for (int i = 1; i <= p.running; i++) sum += p.workers[i]->shared.load(std::memory_order_relaxed);
+  return sum;
+}
+
+void HelperNodeTest() {
+  const SearchControl& sc = searchControl;
+  if (sc.nodeLimit <= 0 || (sc.mode != MODE_THINK && sc.mode != MODE_EPD)) return;
+  const int64_t sum = MainWorker()->shared.load(std::memory_order_relaxed) + HelperNodes();
+  if (sum < sc.nodeLimit) return;
+  int32_t none = STOP_NONE;
+  searchControl.stop.compare_exchange_strong(none, STOP_MOVE, std::memory_order_relaxed);
+}
+
+void ClearAllSearchTables() {
+  if (hashTable) memset((void*)hashTable, 0, sizeof(HashEntry) * (size_t)hashEntries);
+  hashAge = 0;
+  MainWorker();
+  for (int i = 0; i < threadPool.made; i++) {
+    ForgetClassic(threadPool.workers[i]);
+    ClearModernState(threadPool.workers[i]);
+  }
+}

@@ -1,0 +1,56 @@
+// The search threads of the shared-table ("lazy") parallel search: a worker
+// record for each, kept from search to search, and the helper threads of the
+// running search. Helpers search the same root as the main thread, some of
+// them a ply deeper, and share only the main table with it; the main thread
+// keeps the clock, the input, the report and the answer, and node counts
+// are the sum over all.
+#pragma once
+#include <cstdint>
+#include <thread>
+
+struct SearchWorker;
+
+// No more records than this, whatever the machine.
+const int MAX_SEARCH_THREADS = 1024;
+// At least this many are always allowed.
+const int MIN_THREAD_LIMIT = 64;
+
+struct ThreadPool {
+  // workers[0] is the main thread's; the others are made when a search
+  // first wants them, and helpers[i] runs workers[i] during a search.
+  SearchWorker* workers[MAX_SEARCH_THREADS];
+  std::thread helpers[MAX_SEARCH_THREADS];
+  int32_t made;     // workers made so far, the main one included
+  int32_t running;  // helpers of the search in progress
+  int32_t size;     // threads for the next searches, the main one included
+};
+
+extern ThreadPool threadPool;
+
+// The main thread's worker.
+SearchWorker* MainWorker();
+// The most threads a search may use here: the machine's cores, at least
+// MIN_THREAD_LIMIT, at most MAX_SEARCH_THREADS.
+int MaxSearchThreads();
+// Threads for the next searches, main thread included; held to
+// 1..MaxSearchThreads(). A search in progress keeps the count it started with.
+void SetSearchThreads(int n);
+int SearchThreads();
+// Starts count - 1 helpers on the main thread's root. Fewer when their
+// records cannot be had.
+void StartHelpers(bool modern, int count);
+// Ends the helpers of the running search (stop is raised for them if the
+// main thread's search ended by itself, and put back after) and waits.
+void StopHelpers();
+// Hands the worker's count on: a helper's to its shared count, the main
+// thread's with every helper's to the search's totals.
+void PublishNodes(SearchWorker* w);
+// nodes + qnodes of the running search's helpers, as last handed over.
+int64_t HelperNodes();
+// A helper's share of the clock test: the node limit of a timed search, on
+// the sum over all threads, so that the limit holds however the threads
+// are scheduled. Raises stop (STOP_MOVE) only when nothing else has.
+void HelperNodeTest();
+// Forgets everything searches learnt: the main table, and every worker's
+// killers, histories, evaluation and pawn caches (UCI's Clear Hash).
+void ClearAllSearchTables();
