@@ -17,7 +17,6 @@
 #include "shell/words.h"
 #include "movegen/listed.h"
 #include "movegen/perft.h"
-#include "search/modern/evaluate.h"
 #include "search/search.h"
 #include "search/style.h"
 #include "search/worker.h"
@@ -84,8 +83,7 @@ static void RunBoard(const char*) { PrintBoard(gamePosition); }
 
 // The evaluation of the style in force.
 static void RunEval(const char*) {
-  int score = searchStyle == STYLE_MODERN ? ModernEvaluate(MainWorker(), gamePosition)
-                                          : Evaluate(gamePosition, -50000, 50000);
+  const int score = STYLES[searchStyle].evaluate(MainWorker(), gamePosition);
   OutF("eval = %d\n", score);
 }
 

@@ -19,9 +19,6 @@
 
 namespace {
 
-const char* const STYLE_CHOICES[] = {"classic", "modern", nullptr};
-static_assert(STYLE_COUNT == 2, "every style is a choice of the option");
-
 int32_t HashInUse() { return HashMegabytes(); }
 // The size lines show at a console and after "xboard", as at start-up.
 void ApplyHash(int32_t mb) { ResizeHash(mb); }
@@ -38,7 +35,7 @@ void ApplyChess960(int32_t on) { chess960Mode = on != 0; }
 const OptionRow OPTIONS[] = {
     {"Hash", OPTION_SPIN, 32, 1, MAX_HASH_MB, nullptr, false, false, HashInUse, ApplyHash, nullptr},
     {"MultiPV", OPTION_SPIN, 1, 1, MAX_MULTI_PV, nullptr, false, true, nullptr, ApplyMultiPV, nullptr},
-    {"Style", OPTION_COMBO, STYLE_CLASSIC, 0, STYLE_COUNT - 1, STYLE_CHOICES, true, true, nullptr,
+    {"Style", OPTION_COMBO, STYLE_CLASSIC, 0, STYLE_COUNT - 1, STYLE_NAME, true, true, nullptr,
      ApplyStyle, nullptr},
     // xboard sets it with "cores"; the machine decides the most.
     {"Threads", OPTION_SPIN, 1, 1, 0, nullptr, false, false, ThreadsInUse, ApplyThreads,

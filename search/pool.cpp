@@ -3,18 +3,13 @@
 #include <cstring>
 #include <new>
 
-#include "search/classic/classic.h"
-#include "search/modern/modern.h"
-#include "search/score.h"
 #include "search/search.h"
+#include "search/style.h"
 #include "search/tt.h"
 #include "search/worker.h"
 #include "shell/input.h"
 
 namespace {
-
-const int ASPIRATION = 50;
-const int LAST_ITERATION = 63;
 
 // Static: over three megabytes, and there is always a main thread.
 SearchWorker mainWorker;
@@ -32,7 +27,7 @@ void AbortHelpers() {
 bool MakeWorkers(int n) {
   ThreadPool& p = threadPool;
   while (p.made < n + 1) {
-    // Zero-filled: empty caches, no pawn cache yet.
+    // Zero-filled: as new in every style.
     SearchWorker* w = new (std::nothrow) SearchWorker();
     if (!w) return false;
     InitWorker(w, p.made);
@@ -44,27 +39,14 @@ bool MakeWorkers(int n) {
 // Iterative deepening on the helper's copy of the root until the main
 // thread stops it. Odd helpers start a ply deeper, so that at any time the
 // threads fill the table from two depths.
-void HelperSearch(SearchWorker* w, bool modern) {
+void HelperSearch(SearchWorker* w, const SearchStyle* style) {
   const SearchControl& sc = searchControl;
-  Position* pos = &w->root;
-  int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
   int depth = 1 + (w->id & 1);
   while (depth <= LAST_ITERATION) {
     w->rootDepth = depth;
-    const int s = modern ? ModernIteration(w, pos, depth)
-                         : SearchRoot(w, pos, alpha, beta, depth * ONE_PLY);
+    const Iteration it = style->iterate(w, depth);
     if (sc.stop != STOP_NONE) break;
-    if (!modern && (s <= alpha || s >= beta)) {
-      // The same depth again with the full window.
-      alpha = -INFINITE_SCORE;
-      beta = INFINITE_SCORE;
-      continue;
-    }
-    if (!modern) {
-      alpha = s - ASPIRATION;
-      beta = s + ASPIRATION;
-    }
-    depth++;
+    if (it.fail == ITERATION_EXACT) depth++;
   }
   PublishNodes(w);
 }
@@ -95,7 +77,7 @@ void SetSearchThreads(int n) {
 
 int SearchThreads() { return threadPool.size; }
 
-void StartHelpers(bool modern, int count) {
+void StartHelpers(const SearchStyle* style, int count) {
   ThreadPool& p = threadPool;
   const SearchWorker* main = MainWorker();
   p.running = 0;
@@ -104,20 +86,19 @@ void StartHelpers(bool modern, int count) {
   if (n >= p.made) MakeWorkers(n);
   if (n >= p.made) n = p.made - 1;
   int ready = 0;
-  while (ready < n && SizeHelperPawns(p.workers[ready + 1])) {
+  while (ready < n) {
     SearchWorker* w = p.workers[ready + 1];
     w->nodes = w->qnodes = 0;
     w->shared.store(0, std::memory_order_relaxed);
     w->pvLength[0] = 0;
     CopyPosition(&w->root, &main->root);
-    ClearClassicTables(w);
-    if (modern) ModernStartSearch(w);
+    if (!style->start(w)) break;
     ready++;
   }
   // Set before any helper runs: they read it to sum the counts.
   p.running = ready;
   SetQuitHook(AbortHelpers);
-  for (int i = 1; i <= ready; i++) p.helpers[i] = std::thread(HelperSearch, p.workers[i], modern);
+  for (int i = 1; i <= ready; i++) p.helpers[i] = std::thread(HelperSearch, p.workers[i], style);
 }
 
 void StopHelpers() {
@@ -162,8 +143,6 @@ void ClearAllSearchTables() {
   if (hashTable) memset((void*)hashTable, 0, sizeof(HashEntry) * (size_t)hashEntries);
   hashAge = 0;
   MainWorker();
-  for (int i = 0; i < threadPool.made; i++) {
-    ForgetClassic(threadPool.workers[i]);
-    ClearModernState(threadPool.workers[i]);
-  }
+  for (int i = 0; i < threadPool.made; i++)
+    for (const SearchStyle& style : STYLES) style.clear(threadPool.workers[i]);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <thread>
 
+struct SearchStyle;
 struct SearchWorker;
 
 // No more records than this, whatever the machine.
@@ -38,7 +39,7 @@ void SetSearchThreads(int n);
 int SearchThreads();
 // Starts count - 1 helpers on the main thread's root. Fewer when their
 // records cannot be had.
-void StartHelpers(bool modern, int count);
+void StartHelpers(const SearchStyle* style, int count);
 // Ends the helpers of the running search (stop is raised for them if the
 // main thread's search ended by itself, and put back after) and waits.
 void StopHelpers();

@@ -5,6 +5,9 @@
 
 struct Position;
 
+// The deepest iteration.
+const int LAST_ITERATION = 63;
+
 // What a driver does with each finished iteration: report it (pos is the
 // search's copy of the root, depth the depth tried, mark "!", "?" or "")
 // and say whether the search ends here.

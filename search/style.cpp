@@ -1,8 +1,17 @@
 #include "search/style.h"
 
-int32_t searchStyle = STYLE_CLASSIC;
+#include "search/classic/classic.h"
+#include "search/modern/evaluate.h"
+#include "search/modern/modern.h"
 
-const char* const STYLE_NAME[STYLE_COUNT] = {"classic", "modern"};
+const SearchStyle STYLES[STYLE_COUNT] = {
+    {StartClassic, ClassicIteration, ClassicTimeUp, ClassicEvaluate, ForgetClassic},
+    {StartModern, ModernIteration, ModernTimeUp, ModernEvaluate, ForgetModern},
+};
+
+const char* const STYLE_NAME[STYLE_COUNT + 1] = {"classic", "modern", nullptr};
+
+int32_t searchStyle = STYLE_CLASSIC;
 
 int StyleByName(const char* word, int length) {
   for (int s = 0; s < STYLE_COUNT; s++) {

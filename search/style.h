@@ -1,13 +1,48 @@
-// The two playing styles: the classic search and evaluation, and the modern
-// ones in search/modern/. A search reads the setting once, at its start.
+// The playing styles, each a row of functions: the classic search and
+// evaluation (search/classic/, eval/classic/) and the modern ones
+// (search/modern/, eval/modern/). The driver, the threads, the report, the
+// bench and the commands use a style only through its row, and a search
+// picks the row once, at its start; this is the one place that knows them
+// all.
 #pragma once
 #include <cstdint>
 
+struct Position;
+struct SearchWorker;
+
 enum { STYLE_CLASSIC = 0, STYLE_MODERN = 1, STYLE_COUNT = 2 };
+
+// How an iteration's score stands to the window it searched.
+enum { ITERATION_EXACT, ITERATION_FAIL_LOW, ITERATION_FAIL_HIGH };
+
+struct Iteration {
+  int32_t score;
+  int32_t fail;  // ITERATION_...
+};
+
+struct SearchStyle {
+  // Readies the worker's part of this style for a search on its root; a
+  // helper may find no memory for it (false), and then sits the search out.
+  bool (*start)(SearchWorker* w);
+  // One iteration to depth plies from the worker's root: row 0 of the PV
+  // and the root lines filled. An iteration that fails is searched again
+  // at the same depth.
+  Iteration (*iterate)(SearchWorker* w, int depth);
+  // After an iteration inside its window, in a game: whether to start no other.
+  bool (*timeUp)(const SearchWorker* w, int score, int depth);
+  // The static score of pos for the side to move, from the worker's caches
+  // (the "eval" command); the one evaluation the style's search uses.
+  int (*evaluate)(SearchWorker* w, const Position* pos);
+  // Forgets what the worker's part of this style learnt (Clear Hash).
+  void (*clear)(SearchWorker* w);
+};
+
+extern const SearchStyle STYLES[STYLE_COUNT];
+// The names by style, ending with nullptr (the option's choices).
+extern const char* const STYLE_NAME[STYLE_COUNT + 1];
 
 // The style the next search plays; options and commands set it.
 extern int32_t searchStyle;
 
-extern const char* const STYLE_NAME[STYLE_COUNT];
 // The style a word of length characters names (any case), or -1.
 int StyleByName(const char* word, int length);

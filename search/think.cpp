@@ -3,8 +3,6 @@
 #include "board/position.h"
 #include "shell/mode.h"
 #include "movegen/movegen.h"
-#include "search/classic/classic.h"
-#include "search/modern/modern.h"
 #include "search/pool.h"
 #include "search/score.h"
 #include "search/search.h"
@@ -15,9 +13,6 @@
 #include "shell/output.h"
 
 namespace {
-
-const int ASPIRATION = 50;
-const int LAST_ITERATION = 63;
 
 void EchoPosition(const Position* pos) {
   if (uciMode) return;
@@ -32,44 +27,32 @@ bool MateWithin(int score, int limit) {
   return limit > 0 && score > MATE_BOUND && (MATE - score) / 2 + 1 <= limit;
 }
 
-// Iterative deepening with aspiration windows; returns the move of the last
-// finished iteration (0 when none finished). Only a game search keeps to
-// the three-quarter rule, or to the modern style's own use of the clock.
-// The modern iteration sets its windows itself and never fails.
-Move Iterate(SearchWorker* w, bool timed, IterationReport report, bool modern) {
+// Iterative deepening; returns the move of the last finished iteration (0
+// when none finished). A failed iteration is searched again at its depth.
+// Only a game search keeps to the style's use of the clock.
+Move Iterate(SearchWorker* w, const SearchStyle* style, bool timed, IterationReport report) {
   SearchControl& sc = searchControl;
   Position* pos = &w->root;
-  int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
   Move best = 0;
   sc.iterDepth = 1;
   for (;;) {
     w->rootDepth = sc.iterDepth;
-    int s = modern ? ModernIteration(w, pos, sc.iterDepth)
-                   : SearchRoot(w, pos, alpha, beta, sc.iterDepth * ONE_PLY);
+    const Iteration it = style->iterate(w, sc.iterDepth);
+    const int s = it.score;
     PublishNodes(w);
     if (sc.stop != STOP_NONE) break;
     const char* mark = "";
     bool limitReached = false;
-    if (s <= alpha) {
+    if (it.fail == ITERATION_FAIL_LOW) {
       mark = "?";
       sc.iterDepth--;
-      alpha = -INFINITE_SCORE;
-      beta = INFINITE_SCORE;
     } else {
       SaveBestLine();
-      if (s >= beta) {
+      if (it.fail == ITERATION_FAIL_HIGH) {
         mark = "!";
         sc.iterDepth--;
-        alpha = -INFINITE_SCORE;
-        beta = INFINITE_SCORE;
       } else {
-        if (!modern) {
-          alpha = s - ASPIRATION;
-          beta = s + ASPIRATION;
-        }
-        if (timed && (modern ? ModernTimeUp(w, s, sc.iterDepth)
-                             : ElapsedMs() >= (int64_t)sc.timeLimit * 3 / 4))
-          sc.stop = STOP_MOVE;
+        if (timed && style->timeUp(w, s, sc.iterDepth)) sc.stop = STOP_MOVE;
         // The limits end the search as its last iteration does.
         limitReached = (sc.depthLimit > 0 && sc.iterDepth >= sc.depthLimit) ||
                        MateWithin(s, sc.mateLimit);
@@ -147,16 +130,15 @@ void SaveBestLine() {
 
 Move RunSearch(Position* pos, int mode, IterationReport report) {
   // The style is read once: a change during the search holds from the next one.
-  const bool modern = searchStyle == STYLE_MODERN;
+  const SearchStyle* style = &STYLES[searchStyle];
   StartSearch(mode);
   SearchWorker* w = MainWorker();
   CopyPosition(&w->root, pos);
-  ClearClassicTables(w);
   w->selDepth = 0;
-  if (modern) ModernStartSearch(w);
+  style->start(w);
   if (mode != MODE_EPD) EchoPosition(&w->root);
-  StartHelpers(modern, mode == MODE_BENCH ? 1 : SearchThreads());
-  Move best = Iterate(w, mode == MODE_THINK, report, modern);
+  StartHelpers(style, mode == MODE_BENCH ? 1 : SearchThreads());
+  Move best = Iterate(w, style, mode == MODE_THINK, report);
   StopHelpers();
   if (best == 0 && searchControl.stop != STOP_ABORT) best = FallbackMove(w, &w->root);
   return best;

@@ -1,7 +1,5 @@
 #include "search/worker.h"
 
-#include "search/classic/classic.h"
-#include "search/modern/modern.h"
 #include "search/score.h"
 
 void InitWorker(SearchWorker* w, int id) {
@@ -10,8 +8,6 @@ void InitWorker(SearchWorker* w, int id) {
     w->lists[i].entries = w->entries[i];
     w->lists[i].moveCount = 0;
   }
-  InitClassicState(w);
-  ClearModernState(w);
 }
 
 void ClearRootLines(SearchWorker* w) {

@@ -43,7 +43,7 @@ struct SearchWorker {
   Position root;
 };
 
-// A zero-filled record made ready: its lists and its caches.
+// A zero-filled record's id and lists.
 void InitWorker(SearchWorker* w, int id);
 // Row ply becomes m followed by row ply + 1.
 inline void UpdatePv(SearchWorker* w, int ply, Move m) {

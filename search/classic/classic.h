@@ -1,19 +1,22 @@
-// The classic style as the driver sees it: its part of a worker made ready,
-// cleared for a search or forgotten, and one root search at a time.
+// The classic style's row of functions (search/style.h), and its root search.
 #pragma once
+#include "search/style.h"
 
 struct Position;
 struct SearchWorker;
 
-// A new worker's classic part: the main thread evaluates with the game's
-// pawn cache, a helper with its own.
-void InitClassicState(SearchWorker* w);
-// Zeroes the killers and history (start of every search).
-void ClearClassicTables(SearchWorker* w);
-// Forgets everything the classic part learnt: killers, history and caches.
+// Zeroes the killers and history and opens the window. The main thread
+// evaluates with the game's pawn cache, a helper with its own, sized for
+// the game's.
+bool StartClassic(SearchWorker* w);
+// One iteration inside the aspiration window, which it then sets for the
+// next: around the score, or wide open after a failure.
+Iteration ClassicIteration(SearchWorker* w, int depth);
+// The design's rule: no new iteration after three quarters of the budget.
+bool ClassicTimeUp(const SearchWorker* w, int score, int depth);
+// The full-window evaluation, with the game's pawn cache.
+int ClassicEvaluate(SearchWorker* w, const Position* pos);
+// Killers, history and caches as new.
 void ForgetClassic(SearchWorker* w);
-// A helper's own pawn cache, sized for the game's; false when the memory
-// cannot be had.
-bool SizeHelperPawns(SearchWorker* w);
-// One iteration from the root; depth in sixteenths of a ply.
+// One pass over the root moves; depth in sixteenths of a ply.
 int SearchRoot(SearchWorker* w, Position* pos, int alpha, int beta, int depth);

@@ -1,46 +1,14 @@
-// The classic root search, and the classic part of a worker.
-#include <cstring>
-
 #include "board/position.h"
 #include "shell/mode.h"
 #include "movegen/movegen.h"
 #include "search/classic/alphabeta.h"
 #include "search/classic/classic.h"
+#include "search/control.h"
 #include "search/classic/ordering.h"
 #include "search/root.h"
 #include "search/search.h"
 #include "movegen/movelist.h"
 #include "shell/output.h"
-
-// A helper's own pawn cache: as large as the game's up to 4 MB, so that
-// many threads under a large hash do not multiply its memory (pawn
-// structures repeat so much that a small cache hits nearly as often).
-const int32_t HELPER_PAWN_ENTRIES = 1 << 16;
-
-void InitClassicState(SearchWorker* w) {
-  w->classic.evals.pawns = w->id == 0 ? &pawnCache : &w->classic.ownPawns;
-  ClearClassicTables(w);
-}
-
-void ClearClassicTables(SearchWorker* w) {
-  memset(w->classic.killers, 0, sizeof w->classic.killers);
-  memset(w->classic.history, 0, sizeof w->classic.history);
-}
-
-void ForgetClassic(SearchWorker* w) {
-  ClearClassicTables(w);
-  memset(w->classic.evals.slots, 0, sizeof w->classic.evals.slots);
-  ClearPawnCache(w->classic.evals.pawns);
-}
-
-bool SizeHelperPawns(SearchWorker* w) {
-  PawnCache* own = &w->classic.ownPawns;
-  const int32_t want =
-      pawnCache.entries < HELPER_PAWN_ENTRIES ? pawnCache.entries : HELPER_PAWN_ENTRIES;
-  if (own->table && own->entries == want) return true;
-  FreePawnCache(own);
-  return AllocPawnCache(own, want);
-}
 
 // One iteration at the root: always leaves a line in row 0, records every
 // root move's line and score, and searches every move with an open upper

@@ -1,5 +1,6 @@
 // The classic style's part of a search worker: the killer and history
-// tables its ordering learns in, and its caches of evaluations.
+// tables its ordering learns in, its caches of evaluations, and the
+// aspiration window of its next iteration.
 #pragma once
 #include "board/types.h"
 #include "eval/classic/evalcache.h"
@@ -10,4 +11,5 @@ struct ClassicState {
   int32_t history[14][64];
   EvalCache evals;
   PawnCache ownPawns;  // a helper's; the main thread evaluates with the game's
+  int32_t alpha, beta;
 };

@@ -1,5 +1,6 @@
 // The modern style's evaluation: the one place the modern search takes its
-// static score from, so that another evaluation is a one-line change here.
+// static score from, and the style's evaluate (search/style.cpp), so that
+// another evaluation (a network) is plugged in here.
 #pragma once
 #include "search/score.h"
 #include "eval/modern/evaluate.h"

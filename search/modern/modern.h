@@ -1,19 +1,17 @@
-// The modern style as the shared driver sees it: a start per search, one
-// iteration at a time (aspiration inside), and its own use of the clock.
+// The modern style's row of functions (search/style.h).
 #pragma once
-#include "board/types.h"
+#include "search/style.h"
 
-struct Position;
 struct SearchWorker;
 
-// Clears what the last search left in the thread's modern record that this
-// one must not use.
-void ModernStartSearch(SearchWorker* w);
-// One iteration to depth plies from the root: returns an exact score, with
-// row 0 of the thread's PV table and its root lines filled as the classic
-// root does.
-int ModernIteration(SearchWorker* w, Position* pos, int depth);
-// After a finished iteration of a timed search: whether to start no other.
+// Clears what the last search left in the worker's modern part that this
+// one must not use; the main thread ages the table.
+bool StartModern(SearchWorker* w);
+// One iteration to depth plies: aspiration windows around the last score,
+// widened until the score is exact, so that it never fails.
+Iteration ModernIteration(SearchWorker* w, int depth);
+// The modern use of the clock: a soft share of the budget that shrinks
+// while the best move holds and grows while the score falls.
 bool ModernTimeUp(const SearchWorker* w, int score, int depth);
-// Forgets everything the modern part learnt: histories and caches.
-void ClearModernState(SearchWorker* w);
+// Histories and caches as new.
+void ForgetModern(SearchWorker* w);

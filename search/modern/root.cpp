@@ -1,5 +1,4 @@
-// The modern root: aspiration windows that widen around the last score,
-// and the root moves with their lines for the shared report.
+// The modern root: the moves with their lines for the shared report.
 #include <cstring>
 
 #include "board/position.h"
@@ -18,15 +17,12 @@
 
 namespace {
 
-const int ASPIRATION_DEPTH = 4;
-const int ASPIRATION_WINDOW = 15;
-
 inline bool InCheck(const Position* pos) {
   return IsAttacked(pos, pos->king[pos->side], pos->opp) != 0;
 }
 
-// One pass over the root moves inside the window. Several lines wanted:
-// every move gets the open window, so that each score is exact.
+}  // namespace
+
 int SearchModernRoot(SearchWorker* w, Position* pos, int alpha, int beta, int depth) {
   SearchControl& sc = searchControl;
   ModernStack* ss = &w->modern.stack[STACK_BELOW_ROOT];
@@ -108,70 +104,3 @@ int SearchModernRoot(SearchWorker* w, Position* pos, int alpha, int beta, int de
   return best;
 }
 
-}  // namespace
-
-void ModernStartSearch(SearchWorker* w) {
-  // The table ages once per search: entries of this search outrank older
-  // ones. The main thread ages it; helpers search within its generation.
-  if (w->id == 0) hashAge++;
-  memset(w->modern.history, 0, sizeof w->modern.history);
-  memset(w->modern.counters, 0, sizeof w->modern.counters);
-  for (int p = 0; p < 14; p++)
-    for (int sq = 0; sq < 64; sq++)
-      if (w->modern.contWritten[p * 64 + sq]) {
-        memset(w->modern.contHistory[p][sq], 0, sizeof w->modern.contHistory[p][sq]);
-        w->modern.contWritten[p * 64 + sq] = 0;
-      }
-  for (int i = 0; i < MAX_PLY + STACK_BELOW_ROOT + 2; i++) {
-    ModernStack& s = w->modern.stack[i];
-    s.staticEval = NO_EVAL;
-    s.move = 0;
-    s.killers[0] = s.killers[1] = 0;
-    s.cont = nullptr;
-    s.excluded = 0;
-    s.inCheck = false;
-    s.ply = i - STACK_BELOW_ROOT;
-  }
-  w->modern.lastBest = 0;
-  w->modern.lastScore = 0;
-  w->modern.scoreChange = 0;
-  w->modern.stableIterations = 0;
-}
-
-void ClearModernState(SearchWorker* w) {
-  ModernState& m = w->modern;
-  memset(m.history, 0, sizeof m.history);
-  memset(m.counters, 0, sizeof m.counters);
-  memset(m.contHistory, 0, sizeof m.contHistory);
-  memset(m.contWritten, 0, sizeof m.contWritten);
-  ClearModernEvalCache(&m.evals);
-}
-
-int ModernIteration(SearchWorker* w, Position* pos, int depth) {
-  w->rootDepth = depth;
-  w->selDepth = 0;
-  int delta = ASPIRATION_WINDOW;
-  int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
-  if (depth >= ASPIRATION_DEPTH && w->modern.lastScore > -MATE_BOUND && w->modern.lastScore < MATE_BOUND) {
-    alpha = w->modern.lastScore - delta;
-    beta = w->modern.lastScore + delta;
-  }
-  for (;;) {
-    int s = SearchModernRoot(w, pos, alpha, beta, depth);
-    if (searchControl.stop != STOP_NONE) return s;
-    if (s <= alpha && alpha > -INFINITE_SCORE) {
-      beta = (alpha + beta) / 2;
-      alpha = s - delta > -INFINITE_SCORE ? s - delta : -INFINITE_SCORE;
-    } else if (s >= beta && beta < INFINITE_SCORE) {
-      beta = s + delta < INFINITE_SCORE ? s + delta : INFINITE_SCORE;
-    } else {
-      const Move bestNow = w->pvLength[0] > 0 ? w->pv[0][0] : 0;
-      w->modern.stableIterations = bestNow == w->modern.lastBest ? w->modern.stableIterations + 1 : 0;
-      w->modern.lastBest = bestNow;
-      w->modern.scoreChange = depth > 1 ? s - w->modern.lastScore : 0;
-      w->modern.lastScore = s;
-      return s;
-    }
-    delta += delta / 2 + 5;
-  }
-}

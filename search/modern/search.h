@@ -9,6 +9,9 @@ struct Position;
 // set. pvNode when the window is open.
 int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int beta, int depth,
                  bool pvNode, bool cutNode);
+// One pass over the root moves inside the window; several lines wanted:
+// every move gets the open window, so that each score is exact.
+int SearchModernRoot(SearchWorker* w, Position* pos, int alpha, int beta, int depth);
 int ModernQuiesce(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int beta, bool pvNode);
 // Reduction of a late move, in plies, before adjustments.
 int LateMoveReduction(int depth, int moveNumber);

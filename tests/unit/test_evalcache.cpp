@@ -10,14 +10,16 @@
 #include "movegen/movegen.h"
 #include "movegen/movelist.h"
 #include "eval/classic/evalcache.h"
-#include "search/pool.h"
-#include "search/worker.h"
 #include "search/tt.h"
 
 namespace {
 
-// The main search thread's cache, as the search uses it.
-EvalCache* Cache() { return &MainWorker()->classic.evals; }
+// A cache as the main thread's search uses it, with the game's pawn cache.
+EvalCache* Cache() {
+  static EvalCache cache;
+  cache.pawns = &pawnCache;
+  return &cache;
+}
 
 void NeedTables() {
   uciMode = true;

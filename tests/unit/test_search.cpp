@@ -52,7 +52,7 @@ void FreshSearch(int iterDepth) {
   QuietInput();
   uciMode = true;  // no hash-size lines, no console report
   ResizeHash(4);
-  ClearClassicTables(T());
+  StartClassic(T());
   StartSearch(MODE_ANALYZE);
   searchControl.multiPV = 1;
   T()->rootDepth = iterDepth;
@@ -264,7 +264,7 @@ TEST(Reduction, LateQuietMovesAndTheReSearch) {
 }
 
 TEST(Ordering, ClassesTiesAndSelection) {
-  ClearClassicTables(T());
+  StartClassic(T());
   Move hashQuiet = MakeMoveWord(G1, F3, WN, NOPIECE, 0);
   Move queenTakesPawn = MakeMoveWord(D1, D7, WQ, BP, 0);
   Move pawnTakesKnight = MakeMoveWord(E4, D5, WP, BN, 0);
@@ -319,7 +319,7 @@ TEST(Ordering, CaptureListsScoreAsWithoutHashMove) {
     "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 b kq - 0 1",
     "1r2k3/P7/8/3pP3/8/8/8/4K3 w - d6 0 1",
   };
-  ClearClassicTables(T());
+  StartClassic(T());
   Position* pos = NewPosition();
   for (const char* fen : fens) {
     ASSERT_TRUE(SetFen(pos, fen)) << fen;
@@ -338,7 +338,7 @@ TEST(Ordering, CaptureListsScoreAsWithoutHashMove) {
 }
 
 TEST(Ordering, HistoryGrowsBySquaredPliesAndHalves) {
-  ClearClassicTables(T());
+  StartClassic(T());
   Move m = MakeMoveWord(G1, F3, WN, NOPIECE, 0);
   UpdateHistory(T(), m, 3 * ONE_PLY);
   EXPECT_EQ(T()->classic.history[WN][F3], 9);
@@ -353,7 +353,7 @@ TEST(Ordering, HistoryGrowsBySquaredPliesAndHalves) {
   EXPECT_EQ(T()->classic.history[BQ][A1], -2);
   UpdateKiller(T(), m, 7);
   EXPECT_EQ(T()->classic.killers[7], m);
-  ClearClassicTables(T());
+  StartClassic(T());
   EXPECT_EQ(T()->classic.history[WN][F3], 0);
   EXPECT_EQ(T()->classic.killers[7], 0u);
 }
@@ -428,7 +428,7 @@ TEST(SearchResults, SidesToMoveDoNotShareTableScores) {
   ASSERT_TRUE(Slot(&white.pos));
   // The other side to move never reads white's entry.
   EXPECT_FALSE(Slot(&black.pos) && HashSlot(black.pos.hash) == HashSlot(white.pos.hash));
-  ClearClassicTables(T());
+  StartClassic(T());
   StartSearch(MODE_ANALYZE);
   EXPECT_LT(SearchToDepth(&black.pos, 6, &best), -500);
 }
