@@ -6,9 +6,10 @@
 #include "board/position.h"
 #include "frontend/command.h"
 #include "frontend/options.h"
+#include "frontend/report.h"
 #include "frontend/state.h"
+#include "frontend/think.h"
 #include "movegen/movelist.h"
-#include "search/style.h"
 #include "search/tt.h"
 #include "shell/words.h"
 #include "shell/utils.h"
@@ -123,11 +124,12 @@ int main(int argc, char** argv) {
   // 6. Zobrist keys.
   InitHashKeys();
   // 7-8. Hash tables at their default size, then the requested size.
-  AllocHash();
+  if (!AllocHash()) ReportHashRefused(DEFAULT_HASH_MB, uciMode);
+  ReportHashSizes();
   if (requestedHash != 0) {
     Out("resize hash:\n");
     // A negative size asks for the smallest tables.
-    ResizeHash(requestedHash < 1 ? 1 : requestedHash);
+    ResizeHashTables(requestedHash < 1 ? 1 : requestedHash);
   }
   // Options named on the command line, checked before the start.
   ReadCommandLineOptions(argc, argv, true);
@@ -136,11 +138,9 @@ int main(int argc, char** argv) {
   // 10. The game position.
   gamePosition = NewPosition();
   SetFen(gamePosition, START_FEN);
-  // The search reads commands through the front-end's poll.
-  InstallSearchHooks();
   // 11. The command loop, or a bench in its place.
   if (benchDepth > 0)
-    RunBench(benchDepth);
+    RunBench(benchDepth, &ENGINE_EVENTS);
   else
     CommandLoop();
   // 12-13.

@@ -12,23 +12,23 @@
 #include <string>
 
 #include "board/position.h"
+#include "frontend/options.h"
 #include "movegen/movelist.h"
+#include "search/options.h"
 #include "search/style.h"
 #include "search/tt.h"
-#include "shell/mode.h"
 #include "tools/bench.h"
-
-static bool Quiet(const Position*, int, int, const char*) { return false; }
 
 int main(int argc, char** argv) {
   // "-style S" first: the style searched (classic by default).
   if (argc > 2 && strcmp(argv[1], "-style") == 0) {
-    const int style = StyleByName(argv[2], (int)strlen(argv[2]));
-    if (style < 0) {
+    // Read as the engine's Style option reads it.
+    int32_t style;
+    if (!ReadOptionValue(FindOption("Style", 5), argv[2], (int)strlen(argv[2]), &style)) {
       printf("unknown style: %s\n", argv[2]);
       return 2;
     }
-    searchStyle = style;
+    searchOptions.style = style;
     argv[2] = argv[0];
     argv += 2;
     argc -= 2;
@@ -52,7 +52,6 @@ int main(int argc, char** argv) {
   InitBitboards();
   AllocMoveLists();
   InitHashKeys();
-  uciMode = true;  // quiet hash sizing, and no position echo
   AllocHash();
 
   Position* pos = NewPosition();
@@ -66,7 +65,7 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     clock_t cpuStart = clock();
     Move best = 0;
-    int64_t n = BenchSearch(pos, depth, Quiet, &best);
+    int64_t n = BenchSearch(pos, depth, nullptr, &best);
     cpu += (double)(clock() - cpuStart) / CLOCKS_PER_SEC;
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     total += n;

@@ -23,3 +23,9 @@ inline int IsAttackedBy(const Position* pos, unsigned sq) {
   const Bitboard straight = (bb[WR | side] | queens) & BB_ROOK_ATTACKS[sq];
   return straight && (RookAttacks(sq, occupied) & straight);
 }
+
+// Whether the side to move is in check.
+inline bool InCheck(const Position* pos) {
+  const unsigned k = pos->king[pos->side];
+  return pos->side == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k);
+}

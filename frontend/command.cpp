@@ -2,54 +2,30 @@
 // first command whose keyword its first word abbreviates.
 #include "frontend/command.h"
 
-#include <cstring>
-
 #include "board/position.h"
-#include "eval/classic/evaluate.h"
-#include "frontend/commands.h"
 #include "frontend/display.h"
+#include "frontend/edits.h"
+#include "frontend/files.h"
 #include "frontend/help.h"
 #include "frontend/history.h"
+#include "frontend/moves.h"
 #include "frontend/options.h"
-#include "frontend/ponder.h"
-#include "shell/match.h"
+#include "frontend/play.h"
 #include "frontend/state.h"
-#include "shell/words.h"
-#include "movegen/listed.h"
+#include "frontend/think.h"
+#include "frontend/uci.h"
+#include "frontend/xboard.h"
 #include "movegen/perft.h"
-#include "search/search.h"
-#include "search/style.h"
-#include "search/worker.h"
+#include "search/limits.h"
+#include "search/options.h"
 #include "search/pool.h"
+#include "search/style.h"
+#include "shell/match.h"
 #include "shell/utils.h"
+#include "shell/words.h"
 #include "tools/bench.h"
 
 static bool quitRequested = false;
-
-bool EnterMove(const char* text) {
-  Move m = MoveFromCoord(gamePosition, text);
-  if (m == 0) return false;
-  // A move read during an analysis must leave the root's list alone, which
-  // the listed-move check does.
-  if (!IsListedMove(gamePosition, m) || !MakeMove(gamePosition, m)) return false;
-  TrimHistory(gamePosition);
-  return true;
-}
-
-void RefuseMove(const char* text) {
-  if (xboardMode)
-    OutF("Illegal move: %s\n", text);
-  else
-    Out("Incorrect move\n");
-}
-
-void PlayEngineMove() {
-  BudgetFromXboardClock();
-  Think(gamePosition);
-  TrimHistory(gamePosition);
-  FlushPongs();
-  PonderOnExpectedReply();
-}
 
 static void RunNothing(const char*) {}
 
@@ -77,13 +53,25 @@ static void RunQuit(const char*) { quitRequested = true; }
 
 static void RunAnalyze(const char*) { Analyze(gamePosition); }
 
+static void RunBenchCommand(const char* line) {
+  int depth = BENCH_DEFAULT_DEPTH;
+  const char* word = WordAt(line, 1);
+  if (word) depth = BenchDepthFrom(word, WordLength(word));
+  if (depth == 0 || WordAt(line, 2)) {
+    OutF("usage: bench [depth]  (depth: a number from 1 to %d, default %d)\n", BENCH_MAX_DEPTH,
+         BENCH_DEFAULT_DEPTH);
+    return;
+  }
+  RunBench(depth, &ENGINE_EVENTS);
+}
+
 static void RunAttacks(const char*) { PrintAttacks(gamePosition); }
 
 static void RunBoard(const char*) { PrintBoard(gamePosition); }
 
 // The evaluation of the style in force.
 static void RunEval(const char*) {
-  const int score = STYLES[searchStyle].evaluate(MainWorker(), gamePosition);
+  const int score = STYLES[searchOptions.style].evaluate(MainWorker(), gamePosition);
   OutF("eval = %d\n", score);
 }
 
@@ -92,21 +80,11 @@ static void RunFen(const char*) {
   OutF("%s\n", GetFen(gamePosition, fen));
 }
 
-static void RunForce(const char*) { forceMode = true; }
-
 static void RunIsready(const char*) { Out("readyok\n"); }
 
 static void RunList(const char*) { PrintLegalMoves(gamePosition); }
 
 static void RunMirror(const char*) { MirrorPosition(gamePosition); }
-
-// "new" and "result": a fresh game from the start position.
-static void RunNew(const char*) {
-  forceMode = false;
-  // xboard names the variant of each game after "new".
-  if (xboardMode) chess960Mode = false;
-  SetStartPosition(gamePosition);
-}
 
 static void RunPerft(const char* line) {
   int32_t depth = 1;
@@ -118,11 +96,6 @@ static void RunPerft(const char* line) {
   Perft(gamePosition, depth);
 }
 
-static void RunRemove(const char*) {
-  TakeBackGameMove(gamePosition);
-  TakeBackGameMove(gamePosition);
-}
-
 static void RunRep(const char*) { OutF("total = %d\n", GameRepetitionCount(gamePosition)); }
 
 // Two fixed sets, a diamond and its top-to-bottom mirror image, to check
@@ -131,8 +104,6 @@ static void RunTest(const char*) {
   PrintBitboard(0x00183C7E3C000000ULL);
   PrintBitboard(0x0000003C7E3C1800ULL);
 }
-
-static void RunUndo(const char*) { TakeBackGameMove(gamePosition); }
 
 // The order decides between abbreviations ("a" is attacks, "an" analyze).
 static const CommandRow COMMANDS[] = {
@@ -148,7 +119,7 @@ static const CommandRow COMMANDS[] = {
     {"epdtest", 3, RunEpdtest},
     {"eval", 1, RunEval},
     {"fen", 3, RunFen},
-    {"force", 5, RunForce},
+    FORCE_ROW,
     {"go", 2, RunGo},
     {"hard", 4, RunHard},
     {"help", 4, RunHelp},
@@ -160,7 +131,7 @@ static const CommandRow COMMANDS[] = {
     {"mirror", 2, RunMirror},
     {"mt", 2, RunMirrorTest},
     {"name", 4, RunNothing},
-    {"new", 3, RunNew},
+    NEW_ROW,
     {"option", 6, RunOption},
     {"perft", 2, RunPerft},
     {"ping", 4, RunPing},
@@ -169,10 +140,10 @@ static const CommandRow COMMANDS[] = {
     {"protover", 8, RunNothing},
     {"quit", 1, RunQuit},
     {"random", 6, RunNothing},
-    {"remove", 3, RunRemove},
+    REMOVE_ROW,
     {"rep", 3, RunRep},
-    {"result", 6, RunNew},
-    {"setboard", 8, RunSetboard},
+    RESULT_ROW,
+    SETBOARD_ROW,
     {"setoption", 8, RunSetoption},
     {"st", 2, RunSt},
     {"style", 5, RunStyle},
@@ -180,7 +151,7 @@ static const CommandRow COMMANDS[] = {
     {"time", 2, RunTime},
     {"uci", 3, RunUci},
     {"ucinewgame", 10, RunUciNewGame},
-    {"undo", 1, RunUndo},
+    UNDO_ROW,
     {"variant", 7, RunVariant},
     {"xboard", 6, RunXboard},
 };
@@ -201,25 +172,10 @@ static const CommandRow UCI_ROUTINE[] = {
 };
 
 const CommandRow* FindCommand(const char* line) {
-  for (const CommandRow& row : COMMANDS)
-    if (MatchCommand(line, row.keyword, row.minimum)) return &row;
-  if (xboardMode)
-    for (const CommandRow& row : XBOARD_ROUTINE)
-      if (MatchCommand(line, row.keyword, row.minimum)) return &row;
-  if (uciMode)
-    for (const CommandRow& row : UCI_ROUTINE)
-      if (MatchCommand(line, row.keyword, row.minimum)) return &row;
-  return nullptr;
-}
-
-bool LooksLikeMove(const char* text) {
-  if (chess960Mode && (strcmp(text, "O-O") == 0 || strcmp(text, "O-O-O") == 0)) return true;
-  int n = 0;
-  while (text[n] != '\0') n++;
-  if (n != 4 && n != 5) return false;
-  for (int i = 0; i < 4; i += 2)
-    if (text[i] < 'a' || text[i] > 'h' || text[i + 1] < '1' || text[i + 1] > '8') return false;
-  return n == 4 || text[4] == 'q' || text[4] == 'r' || text[4] == 'b' || text[4] == 'n';
+  const CommandRow* row = FindRow(COMMANDS, line);
+  if (!row && xboardMode) row = FindRow(XBOARD_ROUTINE, line);
+  if (!row && uciMode) row = FindRow(UCI_ROUTINE, line);
+  return row;
 }
 
 // The console prompt: whose move it is and the move number. Interfaces get none.
@@ -242,7 +198,10 @@ void CommandLoop() {
         RefuseMove(line);
         continue;
       }
-      if (!forceMode) PlayEngineMove();
+      if (!forceMode) {
+        SearchLimits limits = LimitsFor(MODE_THINK, 0);
+        PlayEngineMove(&limits);
+      }
       continue;
     }
     const CommandRow* row = FindCommand(line);

@@ -3,14 +3,16 @@
 #include <cstdio>
 #include <sys/stat.h>
 
+#include "frontend/files.h"
+
 #include "board/position.h"
 #include "eval/mirrortest.h"
-#include "frontend/command.h"
-#include "frontend/commands.h"
+#include "frontend/gamefen.h"
 #include "frontend/state.h"
+#include "frontend/think.h"
 #include "shell/textfile.h"
-#include "shell/words.h"
 #include "shell/utils.h"
+#include "shell/words.h"
 #include "tools/epd.h"
 
 // The word at word as a file name in a buffer of its own.
@@ -78,7 +80,6 @@ void RunMirrorTest(const char* line) {
   TestMirrorFile(gamePosition, name);
 }
 
-// "epdtest file [seconds [streak]]".
 void RunEpdtest(const char* line) {
   const char* word = WordAt(line, 1);
   if (!word) {
@@ -97,6 +98,8 @@ void RunEpdtest(const char* line) {
   if (secondsWord) ReadSeconds(secondsWord, &seconds);
   const char* streakWord = WordAt(line, 3);
   if (streakWord) ReadInt(streakWord, &streak);
-  RunEpdSuite(gamePosition, file, streak, seconds);
+  // The time per position stays the budget of later moves, as a clock's would.
+  moveBudget = EpdTimeLimit(seconds);
+  RunEpdSuite(gamePosition, file, streak, moveBudget, &ENGINE_EVENTS);
   fclose(file);
 }

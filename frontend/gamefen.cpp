@@ -2,7 +2,7 @@
 // cannot be played.
 #include "board/legality.h"
 #include "board/position.h"
-#include "frontend/command.h"
+#include "frontend/gamefen.h"
 #include "frontend/state.h"
 #include "shell/output.h"
 

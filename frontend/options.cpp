@@ -6,12 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/commands.h"
+#include "frontend/report.h"
 #include "frontend/state.h"
-#include "search/control.h"
-#include "search/root.h"
+#include "search/options.h"
 #include "search/pool.h"
-#include "search/search.h"
 #include "search/style.h"
 #include "search/tt.h"
 #include "shell/utils.h"
@@ -19,12 +17,15 @@
 
 namespace {
 
+// xboard's "memory" keeps the sizes it always had.
+const int32_t MEMORY_MAX_MB = 1024;
+
 int32_t HashInUse() { return HashMegabytes(); }
 // The size lines show at a console and after "xboard", as at start-up.
-void ApplyHash(int32_t mb) { ResizeHash(mb); }
-void ApplyMultiPV(int32_t n) { searchControl.multiPV = n; }
-void ApplyStyle(int32_t style) { searchStyle = style; }
-void ApplyOverhead(int32_t ms) { searchControl.moveOverhead = ms; }
+void ApplyHash(int32_t mb) { ResizeHashTables(mb); }
+void ApplyMultiPV(int32_t n) { searchOptions.multiPV = n; }
+void ApplyStyle(int32_t style) { searchOptions.style = style; }
+void ApplyOverhead(int32_t ms) { moveOverhead = ms; }
 void ApplyClearHash(int32_t) { ClearAllTables(); }
 void ApplyPonder(int32_t on) { ponderOn = on != 0; }
 void ApplyThreads(int32_t n) { SetSearchThreads(n); }
@@ -295,7 +296,7 @@ void RunOptionSearching(const char* line) { SetWhileSearching(line, SplitOption)
 void RunStyle(const char* line) {
   const char* word = WordAt(line, 1);
   if (!word) {
-    OutF("style %s\n", STYLE_NAME[searchStyle]);
+    OutF("style %s\n", STYLE_NAME[searchOptions.style]);
     return;
   }
   SetOptionByName("Style", 5, word, WordLength(word), line);
@@ -325,3 +326,17 @@ bool ReadCommandLineOptions(int argc, char** argv, bool apply) {
 }
 
 void ClearAllTables() { ClearAllSearchTables(); }
+
+void ResizeHashTables(int32_t megabytes) {
+  // Below the smallest size means the smallest, in the refusal as well.
+  const int32_t mb = megabytes < 1 ? 1 : megabytes;
+  if (!ResizeHash(mb)) ReportHashRefused(mb, uciMode);
+  ReportHashSizes();
+}
+
+void ResizeHashQuietly(int32_t megabytes) {
+  const int32_t mb = megabytes < 1 ? 1 : megabytes > MEMORY_MAX_MB ? MEMORY_MAX_MB : megabytes;
+  // The size lines are the console's; an interface has no use for them, and
+  // a refusal is said in UCI's form.
+  if (!ResizeHash(mb)) ReportHashRefused(mb, true);
+}

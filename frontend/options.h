@@ -55,3 +55,9 @@ bool ReadCommandLineOptions(int argc, char** argv, bool apply);
 // Clears every table a search learns in: the main table, the pawn and
 // evaluation caches, killers and histories, in every thread's record.
 void ClearAllTables();
+// Both hash tables anew at a size, with the size lines at a console and
+// after "xboard" (the Hash option, "-hash").
+void ResizeHashTables(int32_t megabytes);
+// Both tables anew at N megabytes (held to 1 to 1024 MB, as xboard's
+// "memory" always was), without the size lines.
+void ResizeHashQuietly(int32_t megabytes);

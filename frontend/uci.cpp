@@ -1,19 +1,20 @@
 // The rows that serve a UCI interface: identification, options, the
 // position with its moves, and "go" with its clock words.
+#include "frontend/uci.h"
+
 #include <cstring>
 
 #include "board/position.h"
-#include "frontend/command.h"
-#include "frontend/commands.h"
+#include "frontend/gamefen.h"
+#include "frontend/moves.h"
 #include "frontend/options.h"
+#include "frontend/play.h"
 #include "frontend/state.h"
-#include "shell/words.h"
 #include "movegen/listed.h"
-#include "search/control.h"
-#include "search/search.h"
-#include "search/pool.h"
-#include "search/tt.h"
+#include "search/limits.h"
+#include "search/timeman.h"
 #include "shell/utils.h"
+#include "shell/words.h"
 
 void RunUci(const char*) {
   uciMode = true;
@@ -24,19 +25,6 @@ void RunUci(const char*) {
   Out("id author Orlund\n");
   PrintUciOptions();
   Out("uciok\n");
-}
-
-static int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-// xboard's "memory" and "-hash" keep the sizes they always had.
-static const int32_t MEMORY_MAX_MB = 1024;
-
-void ResizeHashQuietly(int32_t megabytes) {
-  // The size lines are the console's; an interface has no use for them.
-  bool console = uciMode;
-  uciMode = true;
-  ResizeHash(Clamp(megabytes, 1, MEMORY_MAX_MB));
-  uciMode = console;
 }
 
 // A new game: nothing learnt in the last one is kept.
@@ -123,12 +111,11 @@ bool IsGoWord(const char* w) {
 // search only. A search with only depth, node or mate limits has no clock;
 // "infinite" keeps its answer until "stop" whatever ends the search.
 void RunGo(const char* line) {
-  SearchControl& sc = searchControl;
-  ClearSearchLimits();
+  SearchLimits limits = LimitsFor(MODE_THINK, 0);
   const bool white = gamePosition->side == WHITE;
-  int32_t kept = sc.timeLimit;
+  int32_t kept = moveBudget;
   int32_t remaining = -1, increment = 0, movesToGo = 0, moveTime = -1;
-  bool infinite = false, limited = false, searchMoves = false, ponder = false;
+  bool infinite = false, limited = false, searchMoves = false, pondering = false;
   for (const char* w = WordAt(line, 1); w && *w != '\0'; w = NextWord(w)) {
     int32_t v;
     bool mine = WordEquals(w, white ? "wtime" : "btime");
@@ -136,7 +123,7 @@ void RunGo(const char* line) {
     if (WordEquals(w, "infinite")) {
       infinite = true;
     } else if (WordEquals(w, "ponder")) {
-      ponder = true;
+      pondering = true;
     } else if (mine && ReadValue(&w, &v)) {
       remaining = v < 0 ? 0 : v;
     } else if (myInc && ReadValue(&w, &v)) {
@@ -146,13 +133,13 @@ void RunGo(const char* line) {
     } else if (WordEquals(w, "movetime") && ReadValue(&w, &v)) {
       moveTime = v < 0 ? 0 : v;
     } else if (WordEquals(w, "depth") && ReadValue(&w, &v)) {
-      sc.depthLimit = v < 1 ? 1 : v;
+      limits.depth = v < 1 ? 1 : v;
       limited = true;
     } else if (WordEquals(w, "nodes") && ReadValue(&w, &v)) {
-      sc.nodeLimit = v < 1 ? 1 : v;
+      limits.nodes = v < 1 ? 1 : v;
       limited = true;
     } else if (WordEquals(w, "mate") && ReadValue(&w, &v)) {
-      sc.mateLimit = v < 1 ? 1 : v;
+      limits.mate = v < 1 ? 1 : v;
       limited = true;
     } else if (WordEquals(w, "searchmoves")) {
       searchMoves = true;
@@ -162,38 +149,40 @@ void RunGo(const char* line) {
         w = NextWord(w);
         Move m = LegalMoveAt(w);
         bool seen = false;
-        for (int i = 0; i < sc.searchMoveCount; i++) seen = seen || sc.searchMoves[i] == m;
-        if (m != 0 && !seen && sc.searchMoveCount < MAX_SEARCH_MOVES)
-          sc.searchMoves[sc.searchMoveCount++] = m;
+        for (int i = 0; i < limits.searchMoveCount; i++) seen = seen || limits.searchMoves[i] == m;
+        if (m != 0 && !seen && limits.searchMoveCount < MAX_SEARCH_MOVES)
+          limits.searchMoves[limits.searchMoveCount++] = m;
       }
     }
     // Other words (the other side's clock) do nothing.
   }
-  if (searchMoves && sc.searchMoveCount == 0)
+  if (searchMoves && limits.searchMoveCount == 0)
     Out("info string searchmoves names no legal move, all moves are searched\n");
 
+  // The search's budget goes through the move budget, as the clock's does
+  // (PlayEngineMove); the budget of later moves is what the clock left.
   if (remaining >= 0) kept = TimeBudget(remaining, increment, movesToGo, gamePosition->ply);
   if (infinite) {
-    sc.timeLimit = INFINITE_TIME;
-    sc.waitForStop = 1;
+    moveBudget = INFINITE_TIME;
+    ponder.answerWaits = true;
   } else if (moveTime >= 0) {
-    sc.timeLimit = moveTime;
+    moveBudget = moveTime;
   } else if (remaining >= 0) {
-    sc.timeLimit = kept;
+    moveBudget = kept;
   } else if (limited) {
-    sc.timeLimit = INFINITE_TIME;
+    moveBudget = INFINITE_TIME;
   }
   // Pondering: no clock, and no answer before "ponderhit" or "stop"; the
   // budget waits for the hit.
-  if (ponder) {
-    sc.ponder = 1;
-    sc.ponderBudget = sc.timeLimit;
-    sc.timeLimit = INFINITE_TIME;
-    sc.waitForStop = 1;
+  if (pondering) {
+    ponder.pondering = true;
+    ponder.budget = moveBudget;
+    moveBudget = INFINITE_TIME;
+    ponder.answerWaits = true;
   }
   forceMode = false;
-  PlayEngineMove();
-  sc.ponder = 0;
-  sc.timeLimit = kept;
-  ClearSearchLimits();
+  PlayEngineMove(&limits);
+  ponder.pondering = false;
+  ponder.answerWaits = false;
+  moveBudget = kept;
 }

@@ -1,13 +1,13 @@
 // The rows that serve an xboard interface: identification, pings, set-up
 // and the clock commands.
+#include "frontend/xboard.h"
+
 #include "board/position.h"
-#include "frontend/command.h"
-#include "frontend/commands.h"
 #include "frontend/options.h"
 #include "frontend/state.h"
-#include "shell/words.h"
-#include "search/control.h"
+#include "search/timeman.h"
 #include "shell/utils.h"
+#include "shell/words.h"
 
 namespace {
 
@@ -69,20 +69,14 @@ void RunPing(const char* line) {
   OutF("%c%c%s\n", line[0], 'o', line + 2);
 }
 
-void RunSetboard(const char* line) {
-  // Everything after the keyword and one space; "" leaves the position as it is.
-  const char* fen = line[8] == ' ' ? line + 9 : "";
-  SetGameFen(fen);
-}
-
 // Fixed time per move in seconds, truncated to whole milliseconds.
 void RunSt(const char* line) {
   const char* word = WordAt(line, 1);
   double seconds;
   if (!word || !ReadSeconds(word, &seconds)) return;
   int32_t ms = ClampInt32(seconds * 1000.0);
-  searchControl.timeLimit = ms < 0 ? 0 : ms;
-  if (xboardMode) fixedBudget = searchControl.timeLimit;
+  moveBudget = ms < 0 ? 0 : ms;
+  if (xboardMode) fixedBudget = moveBudget;
 }
 
 // "level MPS BASE INC": xboard's time control; it ends a fixed time per
@@ -104,7 +98,7 @@ void RunLevel(const char* line) {
   fixedBudget = -1;
   clockLeft = ClampInt32(base);
   // Until the first "time" the whole base is on the clock.
-  searchControl.timeLimit =
+  moveBudget =
       TimeBudget(ClampInt32(base), levelIncrement, MovesToGo(), gamePosition->ply);
 }
 
@@ -116,13 +110,13 @@ void RunTime(const char* line) {
   int32_t ms = ClampInt32(centiseconds * 10.0);
   if (ms < 0) ms = 0;
   if (!xboardMode) {
-    searchControl.timeLimit = TimeForMove(ms, gamePosition->ply);
+    moveBudget = TimeForMove(ms, gamePosition->ply);
   } else if (fixedBudget >= 0) {
     // "st" keeps its budget, but never runs the clock out.
-    searchControl.timeLimit = FixedBudget(fixedBudget, ms);
+    moveBudget = FixedBudget(fixedBudget, ms);
   } else {
     clockLeft = ms;
-    searchControl.timeLimit = TimeBudget(ms, levelIncrement, MovesToGo(), gamePosition->ply);
+    moveBudget = TimeBudget(ms, levelIncrement, MovesToGo(), gamePosition->ply);
   }
 }
 
@@ -130,6 +124,6 @@ void RunTime(const char* line) {
 // is only known once the engine is to move.
 void BudgetFromXboardClock() {
   if (!xboardMode || fixedBudget >= 0 || clockLeft < 0) return;
-  searchControl.timeLimit =
+  moveBudget =
       TimeBudget(clockLeft, levelIncrement, MovesToGo(), gamePosition->ply);
 }

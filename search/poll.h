@@ -2,9 +2,9 @@
 #pragma once
 #include "search/worker.h"
 
-// Every 1024 nodes of a thread: the main thread hands its counts on and
-// polls the input (the clock test with it); a helper hands its count on and
-// tests the node limit.
+// Every 1024 nodes of a thread: the main thread hands its counts on, tests
+// the clock and the node limit, and has the commands waiting on input read;
+// a helper hands its count on and tests the node limit.
 void PollSearch(SearchWorker* w);
 
 inline void CountNode(SearchWorker* w, bool quiescence) {

@@ -3,7 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "search/search.h"
+#include "search/limits.h"
+#include "search/shared.h"
 #include "search/style.h"
 #include "search/tt.h"
 #include "search/worker.h"
@@ -19,7 +20,7 @@ bool mainReady = false;
 // the helpers end first.
 void AbortHelpers() {
   if (threadPool.running == 0) return;
-  searchControl.stop = STOP_ABORT;
+  searchShared.stop = STOP_ABORT;
   StopHelpers();
 }
 
@@ -40,12 +41,11 @@ bool MakeWorkers(int n) {
 // thread stops it. Odd helpers start a ply deeper, so that at any time the
 // threads fill the table from two depths.
 void HelperSearch(SearchWorker* w, const SearchStyle* style) {
-  const SearchControl& sc = searchControl;
   int depth = 1 + (w->id & 1);
   while (depth <= LAST_ITERATION) {
     w->rootDepth = depth;
     const Iteration it = style->iterate(w, depth);
-    if (sc.stop != STOP_NONE) break;
+    if (searchShared.stop != STOP_NONE) break;
     if (it.fail == ITERATION_EXACT) depth++;
   }
   PublishNodes(w);
@@ -53,7 +53,7 @@ void HelperSearch(SearchWorker* w, const SearchStyle* style) {
 
 }  // namespace
 
-ThreadPool threadPool = {{&mainWorker}, {}, 1, 0, 1};
+ThreadPool threadPool = {{&mainWorker}, {}, 1, 0, 1, 0};
 
 SearchWorker* MainWorker() {
   // Made ready once, before the first search or the first look at it.
@@ -77,7 +77,7 @@ void SetSearchThreads(int n) {
 
 int SearchThreads() { return threadPool.size; }
 
-void StartHelpers(const SearchStyle* style, int count) {
+void StartHelpers(const SearchStyle* style, const SearchLimits* limits, int count) {
   ThreadPool& p = threadPool;
   const SearchWorker* main = MainWorker();
   p.running = 0;
@@ -91,6 +91,8 @@ void StartHelpers(const SearchStyle* style, int count) {
     w->nodes = w->qnodes = 0;
     w->shared.store(0, std::memory_order_relaxed);
     w->pvLength[0] = 0;
+    w->limits = limits;
+    w->events = nullptr;
     CopyPosition(&w->root, &main->root);
     if (!style->start(w)) break;
     ready++;
@@ -104,23 +106,20 @@ void StartHelpers(const SearchStyle* style, int count) {
 void StopHelpers() {
   ThreadPool& p = threadPool;
   if (p.running == 0) return;
-  SearchControl& sc = searchControl;
   // A search that ended by itself: stop raised for the helpers alone (and
   // none of them can raise it meanwhile), then put back.
   int32_t was = STOP_NONE;
-  sc.stop.compare_exchange_strong(was, STOP_HELPERS);
+  searchShared.stop.compare_exchange_strong(was, STOP_HELPERS);
   for (int i = 1; i <= p.running; i++) p.helpers[i].join();
   // Their last counts are in; the main thread adds them up once more.
-  sc.stop = was;
+  searchShared.stop = was;
   PublishNodes(MainWorker());
   p.running = 0;
 }
 
 void PublishNodes(SearchWorker* w) {
   w->shared.store(w->nodes + w->qnodes, std::memory_order_relaxed);
-  if (w->id != 0) return;
-  searchControl.nodes = w->nodes + HelperNodes();
-  searchControl.qnodes = w->qnodes;
+  if (w->id == 0) threadPool.nodes = w->nodes + w->qnodes + HelperNodes();
 }
 
 int64_t HelperNodes() {
@@ -130,13 +129,12 @@ int64_t HelperNodes() {
   return sum;
 }
 
-void HelperNodeTest() {
-  const SearchControl& sc = searchControl;
-  if (sc.nodeLimit <= 0 || (sc.mode != MODE_THINK && sc.mode != MODE_EPD)) return;
+void HelperNodeTest(const SearchLimits* limits) {
+  if (limits->nodes <= 0) return;
   const int64_t sum = MainWorker()->shared.load(std::memory_order_relaxed) + HelperNodes();
-  if (sum < sc.nodeLimit) return;
+  if (sum < limits->nodes) return;
   int32_t none = STOP_NONE;
-  searchControl.stop.compare_exchange_strong(none, STOP_MOVE, std::memory_order_relaxed);
+  searchShared.stop.compare_exchange_strong(none, STOP_MOVE, std::memory_order_relaxed);
 }
 
 void ClearAllSearchTables() {

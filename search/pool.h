@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <thread>
 
+struct SearchLimits;
 struct SearchStyle;
 struct SearchWorker;
 
@@ -24,6 +25,9 @@ struct ThreadPool {
   int32_t made;     // workers made so far, the main one included
   int32_t running;  // helpers of the search in progress
   int32_t size;     // threads for the next searches, the main one included
+  // Nodes of the running (or last) search over every thread, as the main
+  // thread last added them up.
+  int64_t nodes;
 };
 
 extern ThreadPool threadPool;
@@ -37,21 +41,23 @@ int MaxSearchThreads();
 // 1..MaxSearchThreads(). A search in progress keeps the count it started with.
 void SetSearchThreads(int n);
 int SearchThreads();
-// Starts count - 1 helpers on the main thread's root. Fewer when their
-// records cannot be had.
-void StartHelpers(const SearchStyle* style, int count);
+// Starts count - 1 helpers on the main thread's root, in the style and
+// within the limits of its search. Fewer when their records cannot be had.
+void StartHelpers(const SearchStyle* style, const SearchLimits* limits, int count);
 // Ends the helpers of the running search (stop is raised for them if the
 // main thread's search ended by itself, and put back after) and waits.
 void StopHelpers();
-// Hands the worker's count on: a helper's to its shared count, the main
-// thread's with every helper's to the search's totals.
+// Hands the worker's count on to its shared count; the main thread's adds
+// every helper's to it for the search's total.
 void PublishNodes(SearchWorker* w);
+// The search's total as last added up.
+inline int64_t SearchedNodes() { return threadPool.nodes; }
 // nodes + qnodes of the running search's helpers, as last handed over.
 int64_t HelperNodes();
-// A helper's share of the clock test: the node limit of a timed search, on
-// the sum over all threads, so that the limit holds however the threads
-// are scheduled. Raises stop (STOP_MOVE) only when nothing else has.
-void HelperNodeTest();
+// A helper's share of the limits: the node limit, on the sum over all
+// threads, so that it holds however the threads are scheduled. Raises stop
+// (STOP_MOVE) only when nothing else has.
+void HelperNodeTest(const SearchLimits* limits);
 // Forgets everything searches learnt: the main table, and every worker's
 // killers, histories, evaluation and pawn caches (UCI's Clear Hash).
 void ClearAllSearchTables();

@@ -9,6 +9,7 @@
 
 struct Position;
 struct SearchWorker;
+struct TimeManager;
 
 enum { STYLE_CLASSIC = 0, STYLE_MODERN = 1, STYLE_COUNT = 2 };
 
@@ -28,8 +29,9 @@ struct SearchStyle {
   // and the root lines filled. An iteration that fails is searched again
   // at the same depth.
   Iteration (*iterate)(SearchWorker* w, int depth);
-  // After an iteration inside its window, in a game: whether to start no other.
-  bool (*timeUp)(const SearchWorker* w, int score, int depth);
+  // After an iteration inside its window, in a game: whether to start no
+  // other. Both rules are the time manager's (search/timeman.h).
+  bool (*timeUp)(const SearchWorker* w, const TimeManager* clock, int score, int depth);
   // The static score of pos for the side to move, from the worker's caches
   // (the "eval" command); the one evaluation the style's search uses.
   int (*evaluate)(SearchWorker* w, const Position* pos);
@@ -40,9 +42,3 @@ struct SearchStyle {
 extern const SearchStyle STYLES[STYLE_COUNT];
 // The names by style, ending with nullptr (the option's choices).
 extern const char* const STYLE_NAME[STYLE_COUNT + 1];
-
-// The style the next search plays; options and commands set it.
-extern int32_t searchStyle;
-
-// The style a word of length characters names (any case), or -1.
-int StyleByName(const char* word, int length);

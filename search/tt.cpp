@@ -6,8 +6,6 @@
 
 #include "board/position.h"
 #include "eval/classic/pawns.h"
-#include "shell/mode.h"
-#include "shell/utils.h"
 
 HashEntry* hashTable = nullptr;
 int32_t hashEntries = 0;
@@ -22,12 +20,6 @@ static HashEntry spareHash[HASH_MIN_ENTRIES];
 int32_t HashEntriesFor(int32_t megabytes) {
   double n = megabytes * 0.95 * 1048576.0 / 24.0;
   return n > 2147483647.0 ? 0 : (int32_t)n;
-}
-
-static void PrintSizes(const char* name, int32_t entries, int cost) {
-  if (uciMode) return;
-  OutF("%s hash: %8ld nodes = ", name, (long)entries);
-  OutF("%.2lf MB\n", (double)entries * cost / 1048576.0);
 }
 
 // The main table sits on 2 MB boundaries and asks for huge pages: a probe
@@ -75,34 +67,23 @@ static void UseSpareTables() {
   hashMegabytes = 1;
 }
 
-static void FinishTables() {
-  PrintSizes("main", hashEntries, 24);
-  if (!uciMode) PrintPawnTableSize();
-}
-
-void AllocHash() {
+bool AllocHash() {
   ReleaseTables();
-  if (!ObtainTables(32)) {
-    Out(uciMode ? "info string hash: not enough memory for 32 MB, using 1 MB\n"
-                : "hash: not enough memory for 32 MB, using 1 MB\n");
-    UseSpareTables();
-  }
-  FinishTables();
+  if (ObtainTables(DEFAULT_HASH_MB)) return true;
+  UseSpareTables();
+  return false;
 }
 
 // Sizes below the smallest are raised to it; when the memory cannot be had,
 // the previous size is taken again (or the smallest, failing that).
-void ResizeHash(int32_t megabytes) {
+bool ResizeHash(int32_t megabytes) {
   if (megabytes < 1) megabytes = 1;
   int32_t previous = hashMegabytes > 0 ? hashMegabytes : 1;
   ReleaseTables();
-  if (!ObtainTables(megabytes)) {
-    bool back = previous != megabytes && ObtainTables(previous);
-    if (!back) UseSpareTables();
-    OutF("%shash: not enough memory for %d MB, using %d MB\n", uciMode ? "info string " : "",
-         (int)megabytes, (int)hashMegabytes);
-  }
-  FinishTables();
+  if (ObtainTables(megabytes)) return true;
+  bool back = previous != megabytes && ObtainTables(previous);
+  if (!back) UseSpareTables();
+  return false;
 }
 
 int32_t HashMegabytes() { return hashMegabytes; }

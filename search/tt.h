@@ -79,12 +79,16 @@ int32_t HashEntriesFor(int32_t megabytes);
 // The count of the smallest size, 1 MB.
 const int32_t HASH_MIN_ENTRIES = 41506;
 
-// Both tables (the pawn cache's through ResizePawnTable) at 32 MB,
-// zero-filled, with their size lines.
-void AllocHash();
-// Both tables anew at a size; below 1 MB means 1 MB, and memory that cannot
-// be had leaves the previous size (said in one line).
-void ResizeHash(int32_t megabytes);
+// The size both tables start with.
+const int32_t DEFAULT_HASH_MB = 32;
+
+// Both tables (the pawn cache's through ResizePawnTable) at the default
+// size, zero-filled; false when that memory could not be had and the
+// smallest tables are used.
+bool AllocHash();
+// Both tables anew at a size; below 1 MB means 1 MB. False when the memory
+// could not be had: the previous size stays (HashMegabytes says which).
+bool ResizeHash(int32_t megabytes);
 // Per mille of the table's first entries written by this search's
 // generation, as UCI's hashfull.
 int HashFullPermille();

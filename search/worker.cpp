@@ -1,6 +1,8 @@
 #include "search/worker.h"
 
+#include "search/report.h"
 #include "search/score.h"
+#include "search/timeman.h"
 
 void InitWorker(SearchWorker* w, int id) {
   w->id = id;
@@ -8,6 +10,10 @@ void InitWorker(SearchWorker* w, int id) {
     w->lists[i].entries = w->entries[i];
     w->lists[i].moveCount = 0;
   }
+}
+
+void AnnounceRootMove(const SearchWorker* w, Move m, int number) {
+  if (w->events && w->events->rootMove) w->events->rootMove(m, number, ElapsedMs(&searchClock));
 }
 
 void ClearRootLines(SearchWorker* w) {

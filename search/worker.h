@@ -12,6 +12,9 @@
 #include "search/classic/state.h"
 #include "search/modern/state.h"
 
+struct SearchEvents;
+struct SearchLimits;
+
 // Numbered 1 to ROOT_LINES; only 1 to ROOT_LINES - 1 are ever filled, so
 // the last one always ends a scan.
 const int ROOT_LINES = 128;
@@ -23,11 +26,14 @@ struct RootLine {
   Move line[MAX_PLY + 2];
   int32_t length;  // 0: not filled in this iteration
   int32_t score;
-  int32_t printed;
 };
 
 struct SearchWorker {
   int32_t id;
+  // The running search's: its limits, and for the main thread alone the
+  // events it reports to (a helper's are null).
+  const SearchLimits* limits;
+  const SearchEvents* events;
   int32_t rootDepth;  // the iteration being searched, in plies
   int32_t selDepth;   // the deepest ply reached
   int64_t nodes, qnodes;
@@ -57,3 +63,5 @@ void ClearRootLines(SearchWorker* w);
 // Root line number, the number-th legal root move searched: m, the line
 // below it (row 1) and its score.
 void RecordRootLine(SearchWorker* w, int number, Move m, int score);
+// The root is about to search m, its number-th legal move (UCI's currmove).
+void AnnounceRootMove(const SearchWorker* w, Move m, int number);

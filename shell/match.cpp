@@ -10,3 +10,9 @@ bool MatchCommand(const char* line, const char* keyword, int minimum) {
   if (len > (int)strlen(keyword)) return false;
   return strncmp(line, keyword, len) == 0;
 }
+
+const CommandRow* FindRow(const CommandRow* rows, int count, const char* line) {
+  for (int i = 0; i < count; i++)
+    if (MatchCommand(line, rows[i].keyword, rows[i].minimum)) return &rows[i];
+  return nullptr;
+}

@@ -6,7 +6,7 @@
 
 #include "board/position.h"
 #include "eval/classic/pawns.h"
-#include "shell/words.h"
+#include "search/options.h"
 #include "search/search.h"
 #include "search/style.h"
 #include "shell/utils.h"
@@ -73,45 +73,43 @@ int BenchDepthFrom(const char* word, int length) {
   return depth <= BENCH_MAX_DEPTH ? depth : 0;
 }
 
-int64_t BenchSearch(Position* pos, int depth, IterationReport report, Move* best) {
-  SearchControl& sc = searchControl;
+int64_t BenchSearch(Position* pos, int depth, const SearchEvents* events, Move* best) {
   ClearTables();
-  sc.multiPV = 1;
-  sc.depthLimit = depth;
-  sc.bestLineLength = 0;
+  searchOptions.multiPV = 1;
+  searchShared.best.length = 0;
+  SearchLimits limits = LimitsFor(MODE_BENCH, INFINITE_TIME);
+  limits.depth = depth;
   auto start = std::chrono::steady_clock::now();
-  *best = RunSearch(pos, MODE_BENCH, report);
+  const SearchResult result = RunSearch(pos, &limits, events);
   searchMicros = std::chrono::duration_cast<std::chrono::microseconds>(
                      std::chrono::steady_clock::now() - start).count();
-  sc.depthLimit = 0;
-  return sc.nodes + sc.qnodes;
+  *best = result.best;
+  return result.nodes;
 }
 
-int64_t RunBench(int depth) {
-  SearchControl& sc = searchControl;
-  int32_t multiPV = sc.multiPV;
-  int32_t style = searchStyle;
+int64_t RunBench(int depth, const SearchEvents* events) {
+  const int32_t multiPV = searchOptions.multiPV;
+  const int32_t style = searchOptions.style;
   int64_t total = 0, styleNodes[STYLE_COUNT], styleMicros[STYLE_COUNT];
   int32_t start = GetMilliseconds();
   for (int s = 0; s < STYLE_COUNT; s++) {
-    searchStyle = s;
+    searchOptions.style = s;
     styleNodes[s] = styleMicros[s] = 0;
     for (int i = 0; i < BENCH_POSITION_COUNT; i++) {
       OutF("\nPosition %d/%d (%s): %s\n", i + 1, BENCH_POSITION_COUNT, STYLE_NAME[s],
            BENCH_POSITIONS[i]);
       SetFen(&benchPosition, BENCH_POSITIONS[i]);
       Move best;
-      styleNodes[s] += BenchSearch(&benchPosition, depth, nullptr, &best);
+      styleNodes[s] += BenchSearch(&benchPosition, depth, events, &best);
       styleMicros[s] += searchMicros;
     }
     total += styleNodes[s];
   }
   int32_t elapsed = GetMilliseconds() - start;
-  searchStyle = style;
-  sc.multiPV = multiPV;
-  sc.depthLimit = 0;
+  searchOptions.style = style;
+  searchOptions.multiPV = multiPV;
   // The last line belongs to a bench position, not to the game.
-  sc.bestLineLength = 0;
+  searchShared.best.length = 0;
   // A line per style, its speed over the searches alone (not the clearing of
   // the tables before each).
   Out("\n");
@@ -127,16 +125,4 @@ int64_t RunBench(int depth) {
   OutF("Nodes searched  : %" PRId64 "\n", total);
   OutF("Nodes/second    : %" PRId64 "\n", speed);
   return total;
-}
-
-void RunBenchCommand(const char* line) {
-  int depth = BENCH_DEFAULT_DEPTH;
-  const char* word = WordAt(line, 1);
-  if (word) depth = BenchDepthFrom(word, WordLength(word));
-  if (depth == 0 || WordAt(line, 2)) {
-    OutF("usage: bench [depth]  (depth: a number from 1 to %d, default %d)\n", BENCH_MAX_DEPTH,
-         BENCH_DEFAULT_DEPTH);
-    return;
-  }
-  RunBench(depth);
 }

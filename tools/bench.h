@@ -6,6 +6,8 @@
 
 #include "search/search.h"
 
+struct SearchEvents;
+
 const int BENCH_DEFAULT_DEPTH = 8;
 const int BENCH_MAX_DEPTH = 63;
 
@@ -13,17 +15,15 @@ const int BENCH_MAX_DEPTH = 63;
 // number (length characters of word); 0 when it is anything else.
 int BenchDepthFrom(const char* word, int length);
 // Searches every bench position to depth in each style, prints a line per
-// position, a line per style and the Stockfish-style totals of both;
-// returns the total node count. The game
-// position is not touched; MultiPV and the depth limit are restored, and
-// no best line of a bench position is left behind.
-int64_t RunBench(int depth);
+// position, a line per style and the Stockfish-style totals of both; the
+// searches report to events. Returns the total node count. The game
+// position is not touched, the style and MultiPV are restored, and no best
+// line of a bench position is left behind.
+int64_t RunBench(int depth, const SearchEvents* events);
 // One bench search: pos on fresh tables with one line, to depth, through the
-// driver in bench mode, each iteration going to report (the driver's own
-// reports when null). Returns the nodes searched; *best is the move found.
-int64_t BenchSearch(Position* pos, int depth, IterationReport report, Move* best);
+// driver in bench mode, reporting to events (none: silent). Returns the
+// nodes searched; *best is the move found.
+int64_t BenchSearch(Position* pos, int depth, const SearchEvents* events, Move* best);
 // The fixed bench positions, for the benchmark programs.
 extern const char* const BENCH_POSITIONS[];
 extern const int BENCH_POSITION_COUNT;
-// The "bench [depth]" command.
-void RunBenchCommand(const char* line);

@@ -5,8 +5,9 @@
 #include "board/legality.h"
 #include "board/position.h"
 #include "movegen/san.h"
-#include "shell/utils.h"
 #include "search/search.h"
+#include "search/style.h"
+#include "shell/utils.h"
 
 // Whole lines are read, so the buffer is static rather than on the stack.
 static char epdLine[LINE_BUFFER];
@@ -30,20 +31,24 @@ struct EpdJudge {
   int count;     // successive credited depths with the right move
   int maxDepth;  // the highest depth credited so far
   double t;      // solving time in seconds
+  int32_t budget;
+  const SearchEvents* report;  // where the iteration goes after the verdict
 };
 EpdJudge judge;
 
 // Marks each iteration " yes " or "  no " before its report, and ends the
 // position once the expected move has been credited at enough depths. A
-// failed iteration repeats its depth, so it never earns a credit of its own.
-bool JudgeIteration(const Position* pos, int depth, int score, const char* mark) {
-  SearchControl& sc = searchControl;
+// failed iteration repeats its depth, so it never earns a credit of its own:
+// it counts as the depth below.
+bool JudgeIteration(const IterationInfo* info) {
   EpdJudge& j = judge;
-  bool right = sc.bestLineLength > 0 && IsExpectedMove(pos, sc.bestLine[0], j.line);
+  const BestLine& best = *info->best;
+  const int finished = info->fail != ITERATION_EXACT ? info->depth - 1 : info->depth;
+  bool right = best.length > 0 && IsExpectedMove(info->root, best.moves[0], j.line);
   if (right) {
-    bool credited = sc.iterDepth > j.maxDepth;
+    bool credited = finished > j.maxDepth;
     if (credited) {
-      j.maxDepth = sc.iterDepth;
+      j.maxDepth = finished;
       j.count++;
     }
     SetTextColor(1);
@@ -51,36 +56,39 @@ bool JudgeIteration(const Position* pos, int depth, int score, const char* mark)
     SetTextColor(0);
     // The solving time is when the move was first credited in this run of
     // right answers.
-    if (credited && j.count == 1) j.t = (GetMilliseconds() - sc.startTime) / 1000.0;
+    if (credited && j.count == 1) j.t = info->elapsed / 1000.0;
   } else {
     Out("  no ");
-    j.t = sc.timeLimit / 1000.0;
+    j.t = j.budget / 1000.0;
     j.count = 0;
   }
   bool done = j.count >= j.streak;
   if (done) SetTextColor(1);
-  PrintPV(pos, depth, score, mark);
+  if (j.report && j.report->iteration) j.report->iteration(info);
   if (done) SetTextColor(0);
   return done;
 }
 
 }  // namespace
 
-int TestEpdPosition(Position* pos, const char* line, int streak,
-                    int* total, int* solved, double* t) {
+int TestEpdPosition(Position* pos, const char* line, int streak, int32_t budget,
+                    const SearchEvents* events, int* total, int* solved, double* t) {
   // An unsolved position is charged the whole budget.
-  judge = {line, streak, 0, 0, searchControl.timeLimit / 1000.0};
-  RunSearch(pos, MODE_EPD, JudgeIteration);
+  judge = {line, streak, 0, 0, budget / 1000.0, budget, events};
+  // No echo of the position: the runner has shown its line.
+  const SearchEvents judged = {nullptr, events ? events->rootMove : nullptr, JudgeIteration,
+                               events ? events->poll : nullptr};
+  const SearchLimits limits = LimitsFor(MODE_EPD, budget);
+  RunSearch(pos, &limits, &judged);
   *t = judge.t;
   (*total)++;
   if (judge.count > 0) (*solved)++;
   return 1;
 }
 
-void RunEpdSuite(Position* game, FILE* file, int streak, double seconds) {
+void RunEpdSuite(Position* game, FILE* file, int streak, int32_t budget, const SearchEvents* events) {
   Position* saved = NewPosition();
   CopyPosition(saved, game);
-  searchControl.timeLimit = EpdTimeLimit(seconds);
   // A count below one would stop every position after its first iteration
   // whatever it found.
   if (streak < 1) streak = 1;
@@ -112,12 +120,12 @@ void RunEpdSuite(Position* game, FILE* file, int streak, double seconds) {
       continue;
     }
     double t = 0.0;
-    TestEpdPosition(game, epdLine, streak, &total, &solved, &t);
+    TestEpdPosition(game, epdLine, streak, budget, events, &total, &solved, &t);
     sumSq += t * t;
     OutF("\nScore: %d / ", solved);
     OutF("%d\n", total);
     OutF("<Sq. time> = %lf\n\n", sumSq / total);
-    if (searchControl.stop == STOP_ABORT) break;
+    if (searchShared.stop == STOP_ABORT) break;
   }
   EndKeeping();
   CopyPosition(game, saved);

@@ -6,19 +6,21 @@
 #include "board/types.h"
 
 struct Position;
+struct SearchEvents;
 
 // Default required streak and seconds when the "epdtest" command gives none.
 const int EPD_DEFAULT_STREAK = 3;
 const double EPD_DEFAULT_SECONDS = 1.0;
 
 // Runs every line of an open EPD file on game (the game position), which is
-// restored after.
-void RunEpdSuite(Position* game, FILE* file, int streak, double seconds);
+// restored after, with budget ms per position; the searches report to and
+// read input through events, each iteration marked with the judge's verdict.
+void RunEpdSuite(Position* game, FILE* file, int streak, int32_t budget, const SearchEvents* events);
 // Searches one position until the expected move has been confirmed at
 // `streak` successive depths, the time is used or a command stops it.
 // Adds to *total and *solved and sets *t to the solving time in seconds.
-int TestEpdPosition(Position* pos, const char* line, int streak,
-                    int* total, int* solved, double* t);
+int TestEpdPosition(Position* pos, const char* line, int streak, int32_t budget,
+                    const SearchEvents* events, int* total, int* solved, double* t);
 
 // Budget in milliseconds for a time per position in seconds: negative, zero
 // and unreadable times give 0, absurd ones are capped at one day.

@@ -1,6 +1,6 @@
 // What the EPD runner takes in: the lines of the test file and the budget.
 #include "tools/epd.h"
-#include "search/control.h"
+#include "search/limits.h"
 #include "shell/utils.h"
 
 bool IsBlankEpdLine(const char* line) {

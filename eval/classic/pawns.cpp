@@ -7,13 +7,8 @@
 #include "board/position.h"
 #include "eval/fill.h"
 #include "eval/classic/weights.h"
-#include "shell/output.h"
 
 PawnCache pawnCache = {nullptr, 0, 0};
-
-// What one entry counts for in the size arithmetic and the size line; the
-// entry itself has since become smaller, the entry counts stay as they were.
-static const int PAWN_ENTRY_BYTES = 168;
 
 // Last resort when the heap gives nothing: the smallest table.
 static PawnEntry sparePawns[PAWN_MIN_ENTRIES];
@@ -80,11 +75,6 @@ void UseSparePawnTable() {
   ReleasePawnTable();
   for (PawnEntry& e : sparePawns) e = PawnEntry();
   UseTable(&pawnCache, sparePawns, PAWN_MIN_ENTRIES);
-}
-
-void PrintPawnTableSize() {
-  OutF("pawn hash: %8ld nodes = ", (long)pawnCache.entries);
-  OutF("%.2lf MB\n", (double)pawnCache.entries * PAWN_ENTRY_BYTES / 1048576.0);
 }
 
 

@@ -26,6 +26,10 @@ struct PawnCache {
 };
 extern PawnCache pawnCache;
 
+// What one entry counts for in the size arithmetic and the size line; the
+// entry itself has since become smaller, the entry counts stay as they were.
+const int PAWN_ENTRY_BYTES = 168;
+
 // The pawn cache's share of a hash size in megabytes: its entry count (0
 // when too many to count), and the count of the smallest size, 1 MB.
 int32_t PawnEntriesFor(int32_t megabytes);
@@ -38,8 +42,6 @@ const int32_t PAWN_MIN_ENTRIES = 312;
 bool ResizePawnTable(int32_t megabytes);
 void UseSparePawnTable();
 void ReleasePawnTable();
-// "pawn hash: N nodes = M MB"; the caller decides whether it is shown.
-void PrintPawnTableSize();
 
 // The pawn piece-square table, by square from white's side.
 inline constexpr int PST_PAWN[64] = {

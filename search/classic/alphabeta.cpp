@@ -6,7 +6,7 @@
 #include "eval/classic/evalcache.h"
 #include "movegen/movegen.h"
 #include "search/classic/ordering.h"
-#include "search/control.h"
+#include "search/shared.h"
 #include "search/poll.h"
 #include "search/tt.h"
 #include "movegen/movelist.h"
@@ -26,12 +26,6 @@ int ReductionFor(const SearchWorker* w, Move m, int extension, bool inCheck, boo
                  bool late) {
   if (!late || extension != 0 || inCheck || givesCheck || IsTactical(m)) return 0;
   return w->classic.history[MovePiece(m)][MoveTo(m)] <= REDUCTION_HISTORY_LIMIT ? ONE_PLY : 0;
-}
-
-// Whether the side to move is in check; inlined for the fixed colour.
-static inline bool InCheck(const Position* pos) {
-  const unsigned k = pos->king[pos->side];
-  return pos->side == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k);
 }
 
 bool RaiseAlpha(SearchWorker* w, Move m, int s, int depth, int ply, int beta, int* alpha, Move* best,
@@ -120,7 +114,6 @@ int AlphaBetaKnowingCheck(SearchWorker* w, Position* pos, int alpha, int beta, i
 
 static int FullWidthNode(SearchWorker* w, Position* pos, int alpha, int beta, int depth, int ply, bool afterNull,
                          bool inCheck) {
-  SearchControl& sc = searchControl;
   Move hashMove = 0;
   int flags = 0, hashScore = 0;
   HashEntry* slot = HashSlot(pos->hash);
@@ -141,7 +134,7 @@ static int FullWidthNode(SearchWorker* w, Position* pos, int alpha, int beta, in
     MakeNullMove(pos);
     int s = -Node(w, pos, -beta, -beta + 1, depth - 3 * ONE_PLY, ply + 1, true, InCheck(pos));
     UnmakeNullMove(pos);
-    if (sc.stop != STOP_NONE) return alpha;
+    if (searchShared.stop != STOP_NONE) return alpha;
     if (s >= beta) return beta;
     if (s <= ply - (MATE - 2)) flags |= FLAG_MATE_THREAT;
   }
@@ -184,10 +177,10 @@ static int FullWidthNode(SearchWorker* w, Position* pos, int alpha, int beta, in
     int newDepth = depth + e - r - ONE_PLY;
     searched++;
     int s = -Node(w, pos, -beta, -alpha, newDepth, ply + 1, false, givesCheck);
-    if (r && s > alpha && sc.stop == STOP_NONE)
+    if (r && s > alpha && searchShared.stop == STOP_NONE)
       s = -Node(w, pos, -beta, -alpha, depth + e - ONE_PLY, ply + 1, false, givesCheck);
     UnmakeMove(pos);
-    if (sc.stop != STOP_NONE) return alpha;
+    if (searchShared.stop != STOP_NONE) return alpha;
 
     if (s > alpha && RaiseAlpha(w, m, s, depth, ply, beta, &alpha, &best, &bound)) break;
   }

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "eval/classic/evaluate.h"
-#include "search/control.h"
 #include "search/score.h"
+#include "search/timeman.h"
 #include "search/worker.h"
 
 namespace {
@@ -58,8 +58,8 @@ Iteration ClassicIteration(SearchWorker* w, int depth) {
   return {s, fail};
 }
 
-bool ClassicTimeUp(const SearchWorker*, int, int) {
-  return ElapsedMs() >= (int64_t)searchControl.timeLimit * 3 / 4;
+bool ClassicTimeUp(const SearchWorker*, const TimeManager* clock, int, int) {
+  return PastThreeQuarters(clock);
 }
 
 int ClassicEvaluate(SearchWorker*, const Position* pos) {

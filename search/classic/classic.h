@@ -13,7 +13,7 @@ bool StartClassic(SearchWorker* w);
 // next: around the score, or wide open after a failure.
 Iteration ClassicIteration(SearchWorker* w, int depth);
 // The design's rule: no new iteration after three quarters of the budget.
-bool ClassicTimeUp(const SearchWorker* w, int score, int depth);
+bool ClassicTimeUp(const SearchWorker* w, const TimeManager* clock, int score, int depth);
 // The full-window evaluation, with the game's pawn cache.
 int ClassicEvaluate(SearchWorker* w, const Position* pos);
 // Killers, history and caches as new.

@@ -5,7 +5,7 @@
 #include "movegen/movegen.h"
 #include "search/classic/alphabeta.h"
 #include "search/classic/ordering.h"
-#include "search/control.h"
+#include "search/shared.h"
 #include "search/poll.h"
 #include "movegen/movelist.h"
 
@@ -46,7 +46,7 @@ static int __attribute__((noinline)) SearchCaptures(SearchWorker* w, Position* p
     if (!MakeMove(pos, m)) continue;
     int s = -Quiesce(w, pos, -beta, -alpha, ply + 1);
     UnmakeMove(pos);
-    if (searchControl.stop != STOP_NONE) return alpha;
+    if (searchShared.stop != STOP_NONE) return alpha;
     if (s > alpha) {
       alpha = s;
       if (s >= beta) return s;

@@ -1,22 +1,21 @@
 #include "board/position.h"
-#include "shell/mode.h"
 #include "movegen/movegen.h"
+#include "movegen/movelist.h"
 #include "search/classic/alphabeta.h"
 #include "search/classic/classic.h"
-#include "search/control.h"
 #include "search/classic/ordering.h"
-#include "search/root.h"
-#include "search/search.h"
-#include "movegen/movelist.h"
-#include "shell/output.h"
+#include "search/limits.h"
+#include "search/options.h"
+#include "search/shared.h"
+#include "search/tt.h"
+#include "search/worker.h"
 
 // One iteration at the root: always leaves a line in row 0, records every
 // root move's line and score, and searches every move with an open upper
 // bound when several lines are wanted.
 int SearchRoot(SearchWorker* w, Position* pos, int alpha, int beta, int depth) {
-  SearchControl& sc = searchControl;
   const bool main = w->id == 0;
-  bool inCheck = IsAttacked(pos, pos->king[pos->side], pos->opp);
+  bool inCheck = InCheck(pos);
   // The main thread ages the table; helpers search within its generation.
   if (main) hashAge++;
   w->pvLength[0] = 0;
@@ -49,22 +48,18 @@ int SearchRoot(SearchWorker* w, Position* pos, int alpha, int beta, int depth) {
     int n = 0;
     for (int i = 0; i < list->moveCount; i++) {
       Move m = SelectNext(list, i);
-      if (!IsSearchMove(m) || !MakeMove(pos, m)) continue;
+      if (!IsSearchMove(w->limits, m) || !MakeMove(pos, m)) continue;
       n++;
-      if (main && uciMode && ElapsedMs() > 1000) {
-        char text[MOVE_BUFFER];
-        OutF("info currmove %s", MoveToCoord(m, text));
-        OutF(" currmovenumber %d\n", n);
-      }
-      bool givesCheck = IsAttacked(pos, pos->king[pos->side], pos->opp);
+      AnnounceRootMove(w, m, n);
+      bool givesCheck = InCheck(pos);
       int e = ExtensionFor(m, givesCheck, flags, lastTo, lastCaptured);
       int r = ReductionFor(w, m, e, inCheck, givesCheck, n >= 3);
       // Read per move: a "setoption" during the search may change it.
-      int upper = ClampMultiPV(sc.multiPV) > 1 ? INFINITE_SCORE : -alpha;
+      int upper = ClampMultiPV(searchOptions.multiPV) > 1 ? INFINITE_SCORE : -alpha;
       int s = -AlphaBetaKnowingCheck(w, pos, -beta, upper, depth + e - r - ONE_PLY, 1, false,
                                      givesCheck);
       UnmakeMove(pos);
-      if (sc.stop != STOP_NONE) return alpha;
+      if (searchShared.stop != STOP_NONE) return alpha;
 
       if (n == 1) {
         best = m;

@@ -5,9 +5,10 @@
 
 #include <cstring>
 
-#include "search/control.h"
 #include "search/modern/search.h"
 #include "search/score.h"
+#include "search/shared.h"
+#include "search/timeman.h"
 #include "search/tt.h"
 #include "search/worker.h"
 
@@ -47,6 +48,10 @@ bool StartModern(SearchWorker* w) {
   return true;
 }
 
+bool ModernTimeUp(const SearchWorker* w, const TimeManager* clock, int score, int depth) {
+  return PastModernShare(clock, w->modern.stableIterations, w->modern.scoreChange, score, depth);
+}
+
 void ForgetModern(SearchWorker* w) {
   ModernState& m = w->modern;
   memset(m.history, 0, sizeof m.history);
@@ -68,7 +73,7 @@ Iteration ModernIteration(SearchWorker* w, int depth) {
   }
   for (;;) {
     int s = SearchModernRoot(w, pos, alpha, beta, depth);
-    if (searchControl.stop != STOP_NONE) return {s, ITERATION_EXACT};
+    if (searchShared.stop != STOP_NONE) return {s, ITERATION_EXACT};
     if (s <= alpha && alpha > -INFINITE_SCORE) {
       beta = (alpha + beta) / 2;
       alpha = s - delta > -INFINITE_SCORE ? s - delta : -INFINITE_SCORE;

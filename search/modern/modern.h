@@ -10,8 +10,7 @@ bool StartModern(SearchWorker* w);
 // One iteration to depth plies: aspiration windows around the last score,
 // widened until the score is exact, so that it never fails.
 Iteration ModernIteration(SearchWorker* w, int depth);
-// The modern use of the clock: a soft share of the budget that shrinks
-// while the best move holds and grows while the score falls.
-bool ModernTimeUp(const SearchWorker* w, int score, int depth);
+// The modern use of the clock, by what the earlier iterations said.
+bool ModernTimeUp(const SearchWorker* w, const TimeManager* clock, int score, int depth);
 // Histories and caches as new.
 void ForgetModern(SearchWorker* w);

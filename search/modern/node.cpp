@@ -8,7 +8,7 @@
 #include "search/modern/search.h"
 #include "search/modern/see.h"
 #include "search/modern/table.h"
-#include "search/control.h"
+#include "search/shared.h"
 #include "search/poll.h"
 
 namespace {
@@ -39,11 +39,6 @@ bool DeadDraw(const Position* pos) {
   if (pos->count[WP] || pos->count[BP]) return false;
   const int w = pos->material[WHITE], b = pos->material[BLACK];
   return (w == 0 && b < 600) || (b == 0 && w < 600);
-}
-
-inline bool InCheck(const Position* pos) {
-  const unsigned k = pos->king[pos->side];
-  return pos->side == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k);
 }
 
 // The late moves searched at a depth before the rest of the quiet ones are skipped.
@@ -79,11 +74,10 @@ int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int
   const bool inCheck = ss->inCheck;
   assert(inCheck == InCheck(pos));
 
-  SearchControl& sc = searchControl;
   w->pvLength[ply] = 0;
   CountNode(w, false);
   if (ply > w->selDepth) w->selDepth = ply;
-  if (sc.stop != STOP_NONE) return 0;
+  if (searchShared.stop != STOP_NONE) return 0;
   if (ply >= MAX_PLY - 1) return inCheck ? 0 : ModernStaticEval(w, pos);
 
   // The slot loads while the draws are looked at and the position evaluated.
@@ -142,7 +136,7 @@ int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int
       (ss + 1)->inCheck = false;  // a pass gives no check
       int s = -ModernSearch(w, pos, ss + 1, -beta, -beta + 1, depth - r, false, !cutNode);
       UnmakeNullMove(pos);
-      if (sc.stop != STOP_NONE) return 0;
+      if (searchShared.stop != STOP_NONE) return 0;
       if (s >= beta) return s >= MATE_BOUND ? beta : s;
     }
   }
@@ -162,7 +156,7 @@ int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int
     ss->excluded = ttMove;
     const int s = ModernSearch(w, pos, ss, singularBeta - 1, singularBeta, (depth - 1) / 2, false, cutNode);
     ss->excluded = 0;
-    if (sc.stop != STOP_NONE) return 0;
+    if (searchShared.stop != STOP_NONE) return 0;
     if (s < singularBeta) singular = 1;
     else if (singularBeta >= beta) return singularBeta;
   }
@@ -231,7 +225,7 @@ int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int
         s = -ModernSearch(w, pos, ss + 1, -beta, -alpha, newDepth, true, false);
     }
     UnmakeMove(pos);
-    if (sc.stop != STOP_NONE) return 0;
+    if (searchShared.stop != STOP_NONE) return 0;
 
     if (quiet && quietCount < MAX_QUIETS) quiets[quietCount++] = m;
     if (s > best) {

@@ -8,17 +8,12 @@
 #include "search/modern/search.h"
 #include "search/modern/see.h"
 #include "search/modern/table.h"
-#include "search/control.h"
+#include "search/shared.h"
 #include "search/poll.h"
 
 namespace {
 
 const int DELTA_MARGIN = 200;
-
-inline bool InCheck(const Position* pos) {
-  const unsigned k = pos->king[pos->side];
-  return pos->side == WHITE ? IsAttackedBy<BLACK>(pos, k) : IsAttackedBy<WHITE>(pos, k);
-}
 
 }  // namespace
 
@@ -26,7 +21,7 @@ int ModernQuiesce(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, in
   const int ply = ss->ply;
   w->pvLength[ply] = 0;
   CountNode(w, true);
-  if (searchControl.stop != STOP_NONE) return 0;
+  if (searchShared.stop != STOP_NONE) return 0;
   // The slot loads while the static score is computed: the score is the
   // same whether the table then cuts or not, and the wait for the slot costs
   // more than the evaluations the cut would have saved.
@@ -83,7 +78,7 @@ int ModernQuiesce(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, in
     (ss + 1)->inCheck = InCheck(pos);
     int s = -ModernQuiesce(w, pos, ss + 1, -beta, -alpha, pvNode);
     UnmakeMove(pos);
-    if (searchControl.stop != STOP_NONE) return 0;
+    if (searchShared.stop != STOP_NONE) return 0;
     if (s > best) {
       best = s;
       if (s > alpha) {

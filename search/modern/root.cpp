@@ -3,31 +3,19 @@
 
 #include "board/position.h"
 #include "movegen/movegen.h"
-#include "search/control.h"
-#include "search/modern/modern.h"
+#include "search/limits.h"
 #include "search/modern/search.h"
 #include "search/modern/table.h"
+#include "search/options.h"
 #include "search/pool.h"
 #include "search/poll.h"
-#include "search/root.h"
 #include "search/score.h"
+#include "search/shared.h"
 #include "search/worker.h"
-#include "shell/mode.h"
-#include "shell/output.h"
-
-namespace {
-
-inline bool InCheck(const Position* pos) {
-  return IsAttacked(pos, pos->king[pos->side], pos->opp) != 0;
-}
-
-}  // namespace
 
 int SearchModernRoot(SearchWorker* w, Position* pos, int alpha, int beta, int depth) {
-  SearchControl& sc = searchControl;
   ModernStack* ss = &w->modern.stack[STACK_BELOW_ROOT];
   CountNode(w, false);
-  const bool main = w->id == 0;
   w->pvLength[0] = 0;
   ClearRootLines(w);
   const bool inCheck = InCheck(pos);
@@ -48,20 +36,16 @@ int SearchModernRoot(SearchWorker* w, Position* pos, int alpha, int beta, int de
   Move quiets[64];
   for (int i = 0; i < list->moveCount; i++) {
     const Move m = SelectModernMove(list, i);
-    if (!IsSearchMove(m) || !MakeMove(pos, m)) continue;
+    if (!IsSearchMove(w->limits, m) || !MakeMove(pos, m)) continue;
     legal++;
-    if (main && uciMode && ElapsedMs() > 1000) {
-      char text[MOVE_BUFFER];
-      OutF("info currmove %s", MoveToCoord(m, text));
-      OutF(" currmovenumber %d\n", legal);
-    }
+    AnnounceRootMove(w, m, legal);
     ss->move = m;
     ss->cont = &w->modern.contHistory[MovePiece(m)][MoveTo(m)];
     const bool quiet = !IsTactical(m);
     const bool givesCheck = InCheck(pos);
     (ss + 1)->inCheck = givesCheck;
     const int newDepth = depth - 1 + givesCheck;
-    const bool allOpen = ClampMultiPV(sc.multiPV) > 1;
+    const bool allOpen = ClampMultiPV(searchOptions.multiPV) > 1;
     int s;
     if (legal == 1 || allOpen) {
       s = -ModernSearch(w, pos, ss + 1, allOpen ? -INFINITE_SCORE : -beta,
@@ -79,7 +63,7 @@ int SearchModernRoot(SearchWorker* w, Position* pos, int alpha, int beta, int de
       if (s > alpha && s < beta) s = -ModernSearch(w, pos, ss + 1, -beta, -alpha, newDepth, true, false);
     }
     UnmakeMove(pos);
-    if (sc.stop != STOP_NONE) return 0;
+    if (searchShared.stop != STOP_NONE) return 0;
 
     if (quiet && quietCount < 64) quiets[quietCount++] = m;
     if (legal < ROOT_LINES) RecordRootLine(w, legal, m, s);

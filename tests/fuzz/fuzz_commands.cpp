@@ -6,9 +6,12 @@
 
 #include "board/position.h"
 #include "frontend/command.h"
+#include "frontend/moves.h"
+#include "frontend/play.h"
 #include "frontend/state.h"
 #include "shell/words.h"
-#include "search/control.h"
+#include "search/limits.h"
+#include "search/options.h"
 #include "search/tt.h"
 #include "shell/utils.h"
 #include "tools/bench.h"
@@ -65,8 +68,8 @@ void ResetSession() {
   uciMode = true;
   xboardMode = false;
   forceMode = false;
-  searchControl.timeLimit = 2000;
-  searchControl.multiPV = 1;
+  moveBudget = 2000;
+  searchOptions.multiPV = 1;
   ResizeHash(1);
   SetStartPosition(gamePosition);
 }
@@ -98,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (EnterMove(text) && !forceMode && searches < MAX_SEARCHES) {
         searches++;
         QueueStopLine();
-        PlayEngineMove();
+        SearchLimits limits = LimitsFor(MODE_THINK, 0);
+        PlayEngineMove(&limits);
       }
     } else {
       const CommandRow* row = FindCommand(text);

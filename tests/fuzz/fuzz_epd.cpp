@@ -9,7 +9,8 @@
 #include "frontend/state.h"
 #include "movegen/movegen.h"
 #include "movegen/movelist.h"
-#include "search/control.h"
+#include "frontend/think.h"
+#include "search/limits.h"
 #include "search/tt.h"
 #include "shell/utils.h"
 #include "tests/fuzz/harness.h"
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CopyPosition(&saved, gamePosition);
   FILE* f = fmemopen((void*)file.data(), file.size(), "r");
   if (f == nullptr) return 0;
-  RunEpdSuite(gamePosition, f, streak, 0.0);
+  RunEpdSuite(gamePosition, f, streak, EpdTimeLimit(0.0), &ENGINE_EVENTS);
   fclose(f);
   RequireTrue(memcmp(&saved, gamePosition, sizeof saved) == 0, "the runner restores the game position");
   RequirePositionOk(gamePosition, "RunEpdSuite");

@@ -30,7 +30,6 @@ void FuzzSetUp() {
   }
   // As DetectConsole does for a pipe, but SIGINT stays with libFuzzer.
   inputIsPipe = true;
-  InstallSearchHooks();
   signal(SIGPIPE, SIG_IGN);
   InitBitboards();
   AllocMoveLists();

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "board/position.h"
 #include "frontend/command.h"
+#include "frontend/edits.h"
 #include "frontend/options.h"
-#include "frontend/commands.h"
 #include "frontend/state.h"
-#include "search/control.h"
+#include "search/limits.h"
+#include "search/options.h"
 
 namespace {
 
@@ -80,13 +83,38 @@ TEST(CommandTable, FullWordsSelectThemselves) {
   }
 }
 
+// A line ends the engine's think as a game edit exactly when the command
+// loop takes it for an edit row: every abbreviation of every keyword.
+TEST(CommandTable, GameEditsAreTheLoopsEditRows) {
+  const char* keywords[] = {"?", "accepted", "analyze", "attacks", "bench", "board", "computer",
+                            "cores", "easy", "epdtest", "eval", "fen", "force", "go", "hard",
+                            "help", "isready", "list", "level", "load", "memory", "mirror", "mt",
+                            "name", "new", "option", "perft", "ping", "position", "post",
+                            "protover", "quit", "random", "remove", "rep", "result", "setboard",
+                            "setoption", "st", "style", "test", "time", "uci", "ucinewgame",
+                            "undo", "variant", "xboard"};
+  const char* edits[] = {"force", "new", "remove", "result", "setboard", "undo"};
+  std::set<std::string> editLines;
+  for (const char* k : keywords)
+    for (size_t n = 1; n <= strlen(k); n++) {
+      const std::string line = std::string(k, n) + " 1";
+      const CommandRow* row = FindCommand(line.c_str());
+      bool edit = false;
+      for (const char* e : edits) edit = edit || (row && strcmp(row->keyword, e) == 0);
+      EXPECT_EQ(EditsTheGame(line.c_str()), edit) << "'" << line << "'";
+      if (edit) editLines.insert(line);
+    }
+  // force 1, new 1, remove 4, result 1, setboard 1, undo 4.
+  EXPECT_EQ(editLines.size(), 12u);
+}
+
 // The clock rows set the budget of the next search; a missing or unreadable
 // number leaves it alone, and overflowing ones saturate.
 TEST(CommandRows, ClockBudgets) {
   Position* saved = gamePosition;
   gamePosition = NewPosition();
   SetStartPosition(gamePosition);
-  int32_t keep = searchControl.timeLimit;
+  int32_t keep = moveBudget;
 
   struct Budget {
     const char* line;
@@ -106,16 +134,16 @@ TEST(CommandRows, ClockBudgets) {
   };
   for (const Budget& b : budgets) {
     gamePosition->ply = b.ply;
-    searchControl.timeLimit = b.before;
+    moveBudget = b.before;
     const CommandRow* row = FindCommand(b.line);
     ASSERT_NE(row, nullptr) << b.line;
     row->run(b.line);
-    EXPECT_EQ(searchControl.timeLimit, b.after) << b.line << " at ply " << b.ply;
+    EXPECT_EQ(moveBudget, b.after) << b.line << " at ply " << b.ply;
   }
 
   FreePosition(gamePosition);
   gamePosition = saved;
-  searchControl.timeLimit = keep;
+  moveBudget = keep;
 }
 
 // xboard's routine lines are taken silently in xboard mode only.
@@ -139,7 +167,7 @@ TEST(CommandRows, XboardLevelAndTime) {
   Position* saved = gamePosition;
   gamePosition = NewPosition();
   SetStartPosition(gamePosition);
-  int32_t keep = searchControl.timeLimit;
+  int32_t keep = moveBudget;
 
   struct Step {
     bool xboard;
@@ -186,11 +214,11 @@ TEST(CommandRows, XboardLevelAndTime) {
   for (const Step& st : steps) {
     xboardMode = st.xboard;
     gamePosition->ply = st.ply;
-    searchControl.timeLimit = 7;
+    moveBudget = 7;
     const CommandRow* row = FindCommand(st.line);
     ASSERT_NE(row, nullptr) << st.line;
     row->run(st.line);
-    EXPECT_EQ(searchControl.timeLimit, st.after < 0 ? 7 : st.after)
+    EXPECT_EQ(moveBudget, st.after < 0 ? 7 : st.after)
         << st.line << " at ply " << st.ply << (st.xboard ? " (xboard)" : "");
   }
   // Leave no time control behind for later tests.
@@ -199,12 +227,12 @@ TEST(CommandRows, XboardLevelAndTime) {
   xboardMode = false;
   FreePosition(gamePosition);
   gamePosition = saved;
-  searchControl.timeLimit = keep;
+  moveBudget = keep;
 }
 
 // A value out of range, no number, or an unknown name changes nothing.
 TEST(CommandRows, MultiPVOption) {
-  int32_t keep = searchControl.multiPV;
+  int32_t keep = searchOptions.multiPV;
   struct Option {
     const char* line;
     int32_t after;
@@ -219,11 +247,11 @@ TEST(CommandRows, MultiPVOption) {
       {"setoption name MultiPV value 128", 128}, {"setoption  name  MultiPV  value  7 ", 7},
   };
   for (const Option& o : options) {
-    searchControl.multiPV = 5;
+    searchOptions.multiPV = 5;
     FindCommand(o.line)->run(o.line);
-    EXPECT_EQ(searchControl.multiPV, o.after) << o.line;
+    EXPECT_EQ(searchOptions.multiPV, o.after) << o.line;
   }
-  searchControl.multiPV = keep;
+  searchOptions.multiPV = keep;
 }
 
 // Every row reads its own kind of value, and names with blanks are found

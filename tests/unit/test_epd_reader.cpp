@@ -6,7 +6,7 @@
 #include "tools/epd.h"
 #include "shell/textfile.h"
 #include "shell/utils.h"
-#include "search/control.h"
+#include "search/limits.h"
 
 static char buffer[LINE_BUFFER];
 

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "board/position.h"
-#include "frontend/command.h"
+#include "frontend/gamefen.h"
+#include "frontend/moves.h"
 #include "frontend/history.h"
 #include "frontend/state.h"
 

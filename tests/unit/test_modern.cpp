@@ -9,9 +9,9 @@
 #include "frontend/state.h"
 #include "movegen/movegen.h"
 #include "movegen/movelist.h"
-#include "search/classic/alphabeta.h"
 #include "search/modern/see.h"
 #include "search/modern/table.h"
+#include "search/options.h"
 #include "search/search.h"
 #include "search/style.h"
 
@@ -36,8 +36,8 @@ Move Find(Position* pos, const char* coord) {
 }
 
 int lastScore = 0;
-bool KeepScore(const Position*, int, int score, const char*) {
-  lastScore = score;
+bool KeepScore(const IterationInfo* info) {
+  lastScore = info->score;
   return false;
 }
 
@@ -46,12 +46,13 @@ int ModernToDepth(Position* pos, int depth, Move* best) {
   QuietInput();
   uciMode = true;
   ResizeHash(4);
-  searchControl.multiPV = 1;
-  searchControl.depthLimit = depth;
-  searchStyle = STYLE_MODERN;
-  *best = RunSearch(pos, MODE_BENCH, KeepScore);
-  searchStyle = STYLE_CLASSIC;
-  searchControl.depthLimit = 0;
+  searchOptions.multiPV = 1;
+  static const SearchEvents QUIET = {nullptr, nullptr, KeepScore, nullptr};
+  SearchLimits limits = LimitsFor(MODE_BENCH, INFINITE_TIME);
+  limits.depth = depth;
+  searchOptions.style = STYLE_MODERN;
+  *best = RunSearch(pos, &limits, &QUIET).best;
+  searchOptions.style = STYLE_CLASSIC;
   return lastScore;
 }
 

@@ -17,9 +17,9 @@
 #include "search/classic/alphabeta.h"
 #include "search/classic/classic.h"
 #include "search/classic/ordering.h"
-#include "search/root.h"
-#include "search/search.h"
+#include "search/options.h"
 #include "search/pool.h"
+#include "search/search.h"
 #include "search/worker.h"
 #include "shell/clock.h"
 #include "movegen/movelist.h"
@@ -47,15 +47,25 @@ void QuietInput() {
 // The record the searches below run on.
 SearchWorker* T() { return MainWorker(); }
 
+// The main worker as a search without limits leaves it before its first
+// iteration, for the search functions called directly.
+void StartWorker(int iterDepth) {
+  static const SearchLimits NO_LIMITS = LimitsFor(MODE_ANALYZE, INFINITE_TIME);
+  searchShared.stop = STOP_NONE;
+  T()->limits = &NO_LIMITS;
+  T()->events = nullptr;
+  T()->nodes = T()->qnodes = 0;
+  T()->rootDepth = iterDepth;
+}
+
 // Empty tables and counters, as at the start of a search.
 void FreshSearch(int iterDepth) {
   QuietInput();
   uciMode = true;  // no hash-size lines, no console report
   ResizeHash(4);
   StartClassic(T());
-  StartSearch(MODE_ANALYZE);
-  searchControl.multiPV = 1;
-  T()->rootDepth = iterDepth;
+  searchOptions.multiPV = 1;
+  StartWorker(iterDepth);
 }
 
 struct Board {
@@ -78,15 +88,16 @@ struct Board {
 // The engine's own driver to a fixed depth, without its reports. Returns
 // the score of the last iteration.
 int lastScore = 0;
-bool KeepScore(const Position*, int, int score, const char*) {
-  lastScore = score;
+bool KeepScore(const IterationInfo* info) {
+  lastScore = info->score;
   return false;
 }
 
 int SearchToDepth(Position* pos, int depth, Move* best) {
-  searchControl.depthLimit = depth;
-  *best = RunSearch(pos, MODE_BENCH, KeepScore);
-  searchControl.depthLimit = 0;
+  static const SearchEvents QUIET = {nullptr, nullptr, KeepScore, nullptr};
+  SearchLimits limits = LimitsFor(MODE_BENCH, INFINITE_TIME);
+  limits.depth = depth;
+  *best = RunSearch(pos, &limits, &QUIET).best;
   return lastScore;
 }
 
@@ -429,7 +440,6 @@ TEST(SearchResults, SidesToMoveDoNotShareTableScores) {
   // The other side to move never reads white's entry.
   EXPECT_FALSE(Slot(&black.pos) && HashSlot(black.pos.hash) == HashSlot(white.pos.hash));
   StartClassic(T());
-  StartSearch(MODE_ANALYZE);
   EXPECT_LT(SearchToDepth(&black.pos, 6, &best), -500);
 }
 

@@ -5,35 +5,33 @@
 #include <string>
 
 #include "board/position.h"
+#include "frontend/report.h"
 #include "frontend/state.h"
-#include "search/classic/alphabeta.h"
-#include "search/root.h"
-#include "search/search.h"
+#include "search/limits.h"
+#include "search/options.h"
+#include "search/poll.h"
 #include "search/pool.h"
+#include "search/score.h"
+#include "search/search.h"
+#include "search/style.h"
+#include "search/timeman.h"
 #include "search/worker.h"
-#include "shell/clock.h"
 
 namespace {
 
-// Elapsed time as the report will see it: 985 ms shows as 98 centiseconds
-// when the call is quick (a loaded machine may show a little more).
-void SetReportState(const Position* pos, const char* const* moves, int count,
-                    int64_t nodes, int64_t qnodes, int32_t elapsedMs) {
-  SearchControl& sc = searchControl;
+// An iteration's report of 654 nodes after 985 ms, with the line of moves.
+std::string Report(const Position* pos, const char* const* moves, int count, int depth, int score,
+                   int fail, const RootLine* rootLines = nullptr) {
+  BestLine best = {};
   Position copy = *pos;
-  sc.bestLineLength = count;
+  best.length = count;
   for (int i = 0; i < count; i++) {
-    sc.bestLine[i] = MoveFromCoord(&copy, moves[i]);
-    EXPECT_TRUE(MakeMove(&copy, sc.bestLine[i])) << moves[i];
+    best.moves[i] = MoveFromCoord(&copy, moves[i]);
+    EXPECT_TRUE(MakeMove(&copy, best.moves[i])) << moves[i];
   }
-  sc.nodes = nodes;
-  sc.qnodes = qnodes;
-  sc.startTime = GetMilliseconds() - elapsedMs;
-}
-
-std::string Report(const Position* pos, int depth, int score, const char* mark) {
+  const IterationInfo info = {pos, depth, score, fail, 654, 985, 0, rootLines, &best};
   testing::internal::CaptureStdout();
-  PrintPV(pos, depth, score, mark);
+  EXPECT_FALSE(ReportIteration(&info));
   return testing::internal::GetCapturedStdout();
 }
 
@@ -42,40 +40,34 @@ TEST(SearchReport, ConsoleLine) {
     const char* fen;
     const char* moves[3];
     int count, score;
-    const char* mark;
+    int fail;
     const char* expected;  // after the number fields
   } cases[] = {
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", {"e2e4", "e7e5", "g1f3"},
-       3, 25, "", "1. e4 e5 2. Nf3 \n"},
+       3, 25, ITERATION_EXACT, "1. e4 e5 2. Nf3 \n"},
       // Black to move at game ply 9; the mark follows the check sign.
-      {"4k3/8/8/8/8/8/r7/4K3 b - - 0 5", {"a2a1", "e1e2"}, 2, 25, "!", "5. ... Ra1+! 6. Ke2 \n"},
-      {"4k3/8/8/8/8/8/r7/4K3 b - - 0 5", {"a2a1", "e1e2"}, 2, 25, "?", "5. ... Ra1+? 6. Ke2 \n"},
-      {"3k4/8/4K3/8/8/8/8/7R w - - 0 1", {"h1c1", "d8e8", "c1c8"}, 3, MATE - 3, "",
+      {"4k3/8/8/8/8/8/r7/4K3 b - - 0 5", {"a2a1", "e1e2"}, 2, 25, ITERATION_FAIL_HIGH,
+       "5. ... Ra1+! 6. Ke2 \n"},
+      {"4k3/8/8/8/8/8/r7/4K3 b - - 0 5", {"a2a1", "e1e2"}, 2, 25, ITERATION_FAIL_LOW,
+       "5. ... Ra1+? 6. Ke2 \n"},
+      {"3k4/8/4K3/8/8/8/8/7R w - - 0 1", {"h1c1", "d8e8", "c1c8"}, 3, MATE - 3, ITERATION_EXACT,
        "1. Rc1 Ke8 2. Rc8# {+Mate in 2} \n"},
-      {"3k4/8/4K3/8/8/8/8/2R5 b - - 1 1", {"d8e8", "c1c8"}, 2, -MATE + 2, "",
+      {"3k4/8/4K3/8/8/8/8/2R5 b - - 1 1", {"d8e8", "c1c8"}, 2, -MATE + 2, ITERATION_EXACT,
        "1. ... Ke8 2. Rc8# {-Mate in 1} \n"},
       // A check that the score does not call mate gets the plain sign.
-      {"3k4/8/4K3/8/8/8/8/2R5 b - - 1 1", {"d8e8", "c1c8"}, 2, -500, "", "1. ... Ke8 2. Rc8+ \n"},
-      {"3k4/8/4K3/8/8/8/8/2R5 b - - 1 1", {}, 0, 0, "", "\n"},
+      {"3k4/8/4K3/8/8/8/8/2R5 b - - 1 1", {"d8e8", "c1c8"}, 2, -500, ITERATION_EXACT,
+       "1. ... Ke8 2. Rc8+ \n"},
+      {"3k4/8/4K3/8/8/8/8/2R5 b - - 1 1", {}, 0, 0, ITERATION_EXACT, "\n"},
   };
   uciMode = false;
   for (const Case& c : cases) {
     Position pos;
     ClearPosition(&pos);
     ASSERT_TRUE(SetFen(&pos, c.fen));
-    SetReportState(&pos, c.moves, c.count, 600, 54, 985);
+    // 985 ms show as 98 centiseconds.
     std::string fields = "  7 " + std::string(9 - std::to_string(c.score).size(), ' ') +
                          std::to_string(c.score) + "       98           654    ";
-    // The time field (centiseconds, a blank and 7 columns after the score) is read
-    // apart: it may grow while the call runs on a busy machine.
-    std::string out = Report(&pos, 7, c.score, c.mark), want = fields + c.expected;
-    const size_t TIME_AT = 14, TIME_WIDTH = 8;
-    ASSERT_GT(out.size(), TIME_AT + TIME_WIDTH) << out;
-    int shown = std::stoi(out.substr(TIME_AT, TIME_WIDTH));
-    EXPECT_GE(shown, 98) << out;
-    EXPECT_LT(shown, 198) << out;
-    EXPECT_EQ(out.substr(0, TIME_AT) + out.substr(TIME_AT + TIME_WIDTH),
-              want.substr(0, TIME_AT) + want.substr(TIME_AT + TIME_WIDTH)) << c.fen;
+    EXPECT_EQ(Report(&pos, c.moves, c.count, 7, c.score, c.fail), fields + c.expected) << c.fen;
     char fen[FEN_BUFFER];
     EXPECT_STREQ(GetFen(&pos, fen), c.fen) << "the report moved the position";
   }
@@ -90,9 +82,9 @@ TEST(SearchReport, UciLines) {
   } recs[] = {{"e2e4", 40},     {"g1f3", MATE - 1}, {"b1c3", -MATE + 2},
               {"d2d4", 40},     {"c2c4", MATE - 59}, {"a2a3", -MATE + 60},
               {"h2h3", -MATE_BOUND}, {nullptr, 0},       {"f2f4", 900}};
-  for (int i = 1; i <= ROOT_LINES; i++) MainWorker()->rootLines[i].length = 0;
+  static RootLine rootLines[ROOT_LINES + 1];
   for (int i = 0; i < 9; i++) {
-    RootLine& rl = MainWorker()->rootLines[i + 1];
+    RootLine& rl = rootLines[i + 1];
     if (!recs[i].move) continue;
     Position pos;
     ClearPosition(&pos);
@@ -106,17 +98,16 @@ TEST(SearchReport, UciLines) {
   ClearPosition(&start);
   SetStartPosition(&start);
   uciMode = true;
-  searchControl.multiPV = 9;
-  SetReportState(&start, nullptr, 0, 20000, 999, 1010);
-  std::string out = Report(&start, 9, 0, "");
+  searchOptions.multiPV = 9;
+  BestLine best = {};
+  const IterationInfo info = {&start, 9, 0, ITERATION_EXACT, 20999, 1010, 0, rootLines, &best};
+  testing::internal::CaptureStdout();
+  ReportIteration(&info);
+  std::string out = testing::internal::GetCapturedStdout();
   uciMode = false;
-  searchControl.multiPV = 1;
+  searchOptions.multiPV = 1;
 
-  // The time field varies by a few milliseconds: read it from the summary.
-  size_t at = out.find("info time ");
-  ASSERT_NE(at, std::string::npos) << out;
-  std::string ms = out.substr(at + 10, out.find(' ', at + 10) - at - 10);
-  std::string tail = " nodes 20999 time " + ms + " pv ";
+  std::string tail = " nodes 20999 time 1010 pv ";
   std::string expected =
       "info multipv 1 depth 9 score mate 1" + tail + "g1f3 h7h6 \n"
       "info multipv 2 depth 9 score mate 30" + tail + "c2c4 h7h6 \n"
@@ -125,12 +116,11 @@ TEST(SearchReport, UciLines) {
       "info multipv 5 depth 9 score cp -" + std::to_string(MATE_BOUND) + tail + "h2h3 h7h6 \n"
       "info multipv 6 depth 9 score mate -30" + tail + "a2a3 h7h6 \n"
       "info multipv 7 depth 9 score mate -1" + tail + "b1c3 h7h6 \n"
-      "info time " + ms + " nodes 20999 nps 20000 seldepth ";
+      "info time 1010 nodes 20999 nps 20000 seldepth 9 hashfull ";
   // The summary ends with the deepest ply (at least the depth) and the table's use.
   ASSERT_EQ(out.substr(0, expected.size()), expected);
-  int selDepth = -1, hashFull = -1;
-  ASSERT_EQ(sscanf(out.c_str() + expected.size(), "%d hashfull %d\n", &selDepth, &hashFull), 2) << out;
-  EXPECT_GE(selDepth, 9);
+  int hashFull = -1;
+  ASSERT_EQ(sscanf(out.c_str() + expected.size(), "%d\n", &hashFull), 1) << out;
   EXPECT_GE(hashFull, 0);
   EXPECT_LE(hashFull, 1000);
 }
@@ -154,22 +144,33 @@ TEST(SearchControl, BudgetAndClockTest) {
   for (const auto& b : budgets)
     EXPECT_EQ(TimeForMove(b.remaining, b.ply), b.budget) << "ply " << b.ply;
 
-  SearchControl& sc = searchControl;
-  int32_t savedLimit = sc.timeLimit;
+  // The main thread's poll: the clock of a game or an EPD search, and the
+  // node limit in any search, bench searches included.
+  SearchWorker* w = MainWorker();
   struct {
-    int mode, limit, stop;
-  } clocks[] = {{MODE_THINK, 0, STOP_MOVE}, {MODE_EPD, 0, STOP_MOVE},
-                {MODE_ANALYZE, 0, STOP_NONE}, {MODE_THINK, 100000, STOP_NONE}};
-  for (const auto& c : clocks) {
-    sc.mode = c.mode;
-    sc.timeLimit = c.limit;
-    sc.stop = STOP_NONE;
-    sc.startTime = GetMilliseconds();
-    ClockTest();
-    EXPECT_EQ(sc.stop, c.stop) << "mode " << c.mode << " limit " << c.limit;
+    int mode, budget;
+    int64_t nodeLimit, searched;
+    int stop;
+  } polls[] = {{MODE_THINK, 0, 0, 0, STOP_MOVE},         {MODE_EPD, 0, 0, 0, STOP_MOVE},
+               {MODE_ANALYZE, 0, 0, 0, STOP_NONE},       {MODE_THINK, 100000, 0, 0, STOP_NONE},
+               {MODE_BENCH, 0, 0, 0, STOP_NONE},         {MODE_BENCH, 0, 5000, 5000, STOP_MOVE},
+               {MODE_BENCH, 0, 5000, 4999, STOP_NONE},   {MODE_THINK, 100000, 5000, 5000, STOP_MOVE}};
+  for (const auto& c : polls) {
+    SearchLimits limits = LimitsFor(c.mode, c.budget);
+    limits.nodes = c.nodeLimit;
+    w->limits = &limits;
+    w->events = nullptr;
+    w->nodes = c.searched;
+    w->qnodes = 0;
+    searchShared.stop = STOP_NONE;
+    StartClock(&searchClock, c.budget);
+    PollSearch(w);
+    EXPECT_EQ(searchShared.stop, c.stop) << "mode " << c.mode << " budget " << c.budget
+                                         << " nodes " << c.searched << " of " << c.nodeLimit;
   }
-  sc.timeLimit = savedLimit;
-  sc.stop = STOP_NONE;
+  w->nodes = 0;
+  w->limits = nullptr;
+  searchShared.stop = STOP_NONE;
 }
 
 // The budget of both protocols: a share over the moves to go plus the

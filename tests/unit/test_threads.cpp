@@ -12,12 +12,12 @@
 #include "board/position.h"
 #include "frontend/state.h"
 #include "movegen/listed.h"
-#include "search/classic/alphabeta.h"
+#include "search/options.h"
+#include "search/pool.h"
 #include "search/search.h"
 #include "search/style.h"
-#include "search/pool.h"
-#include "search/worker.h"
 #include "search/tt.h"
+#include "search/worker.h"
 
 namespace {
 
@@ -35,9 +35,18 @@ void QuietInput() {
 const char* MIDDLE_GAME = "r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2PP1N2/PP3PPP/RNBQ1RK1 w - - 0 7";
 
 int deepest = 0;
-bool NoteDepth(const Position*, int depth, int, const char*) {
-  if (depth > deepest) deepest = depth;
+bool NoteDepth(const IterationInfo* info) {
+  if (info->depth > deepest) deepest = info->depth;
   return false;
+}
+const SearchEvents NOTE_DEPTH = {nullptr, nullptr, NoteDepth, nullptr};
+
+// A search in mode to a depth or a node count, on the fixture's position.
+SearchResult Search(Position* pos, int mode, int depth, int64_t nodes = 0) {
+  SearchLimits limits = LimitsFor(mode, INFINITE_TIME);
+  limits.depth = depth;
+  limits.nodes = nodes;
+  return RunSearch(pos, &limits, &NOTE_DEPTH);
 }
 
 struct ThreadedSearch : ::testing::Test {
@@ -47,19 +56,16 @@ struct ThreadedSearch : ::testing::Test {
     uciMode = true;  // no size lines
     ResizeHash(16);
     ClearAllSearchTables();
-    ClearSearchLimits();
-    searchControl.multiPV = 1;
-    searchControl.timeLimit = INFINITE_TIME;
+    searchOptions.multiPV = 1;
     ClearPosition(&pos);
     ASSERT_TRUE(SetFen(&pos, MIDDLE_GAME));
     deepest = 0;
   }
   void TearDown() override {
     SetSearchThreads(1);
-    searchStyle = STYLE_CLASSIC;
-    ClearSearchLimits();
+    searchOptions.style = STYLE_CLASSIC;
   }
-  int64_t Total() const { return searchControl.nodes + searchControl.qnodes; }
+  int64_t Total() const { return SearchedNodes(); }
   int64_t MainOwn() const { return MainWorker()->nodes + MainWorker()->qnodes; }
 };
 
@@ -74,13 +80,12 @@ TEST_F(ThreadedSearch, ThreadsSearchToDepthAndCountTheirNodes) {
   for (const StyleDepth& c : STYLES) {
     for (int threads : {1, 4}) {
       SetUp();
-      searchStyle = c.style;
+      searchOptions.style = c.style;
       SetSearchThreads(threads);
-      searchControl.depthLimit = c.depth;
-      const Move best = RunSearch(&pos, MODE_THINK, NoteDepth);
+      const Move best = Search(&pos, MODE_THINK, c.depth).best;
       EXPECT_TRUE(IsListedMove(&pos, best)) << c.style << " " << threads;
       EXPECT_EQ(deepest, c.depth) << c.style << " " << threads;
-      EXPECT_EQ(searchControl.stop, STOP_NONE);
+      EXPECT_EQ(searchShared.stop, STOP_NONE);
       if (threads == 1)
         EXPECT_EQ(Total(), MainOwn()) << c.style;
       else
@@ -94,10 +99,9 @@ TEST_F(ThreadedSearch, NodeLimitIsTheSumOverThreads) {
   const int64_t LIMIT = 300000;
   for (const StyleDepth& c : STYLES) {
     SetUp();
-    searchStyle = c.style;
+    searchOptions.style = c.style;
     SetSearchThreads(4);
-    searchControl.nodeLimit = LIMIT;
-    const Move best = RunSearch(&pos, MODE_THINK, NoteDepth);
+    const Move best = Search(&pos, MODE_THINK, 0, LIMIT).best;
     EXPECT_TRUE(IsListedMove(&pos, best)) << c.style;
     EXPECT_GE(Total(), LIMIT) << c.style;
     // Each thread hands its count over every 1024 nodes and sees the stop
@@ -114,8 +118,7 @@ TEST_F(ThreadedSearch, BenchSearchesOnOneThread) {
   for (int i = 0; i < 2; i++) {
     SetUp();
     SetSearchThreads(i == 0 ? 1 : 4);
-    searchControl.depthLimit = 6;
-    RunSearch(&pos, MODE_BENCH, NoteDepth);
+    Search(&pos, MODE_BENCH, 6);
     nodes[i] = Total();
     EXPECT_EQ(Total(), MainOwn());
   }
@@ -142,8 +145,7 @@ TEST_F(ThreadedSearch, ClearAllSearchTablesForgetsEverything) {
   int64_t nodes[2];
   for (int i = 0; i < 2; i++) {
     SetSearchThreads(3);
-    searchControl.depthLimit = 6;
-    RunSearch(&pos, MODE_THINK, NoteDepth);
+    Search(&pos, MODE_THINK, 6);
     HashData d;
     EXPECT_TRUE(ReadHash(&pos, &d));
     ClearAllSearchTables();
@@ -153,8 +155,7 @@ TEST_F(ThreadedSearch, ClearAllSearchTablesForgetsEverything) {
       for (int s = 0; s < 64; s++) ASSERT_EQ(t->classic.history[p][s], 0);
     for (const EvalCacheEntry& e : t->classic.evals.slots) ASSERT_EQ(e.key | e.occupied, 0u);
     SetSearchThreads(1);
-    searchControl.depthLimit = 6;
-    RunSearch(&pos, MODE_BENCH, NoteDepth);
+    Search(&pos, MODE_BENCH, 6);
     nodes[i] = Total();
     ClearAllSearchTables();
   }

@@ -9,8 +9,9 @@
 #include <unistd.h>
 
 #include "board/position.h"
-#include "search/classic/alphabeta.h"
+#include "search/score.h"
 #include "eval/classic/pawns.h"
+#include "frontend/options.h"
 #include "frontend/state.h"
 #include "movegen/movegen.h"
 #include "movegen/movelist.h"
@@ -27,7 +28,7 @@ std::optional<HashData> Slot(const Position* pos) {
 
 std::string Resize(int megabytes) {
   testing::internal::CaptureStdout();
-  ResizeHash(megabytes);
+  ResizeHashTables(megabytes);
   return testing::internal::GetCapturedStdout();
 }
 
@@ -119,7 +120,7 @@ TEST_F(HashTest, MemoryRefusedKeepsThePreviousSize) {
     rlim_t cap = (rlim_t)pages * sysconf(_SC_PAGESIZE) + (256u << 20);
     struct rlimit limit = {cap, cap};
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
-    ResizeHash(1024);
+    ResizeHashTables(1024);
     StoreHash(pos, 16, 9, 0, 0, 0x55, HASH_EXACT);
     bool ok = hashEntries == 1328196 && pawnCache.entries == 9986 && pawnCache.table[0].key == 1 &&
               Slot(pos) && Slot(pos)->move == 0x55;

@@ -112,7 +112,7 @@ void ProcessGame(const Game& g, Position* pos, ModernEvalCache* cache, FILE* out
     int cp;
     const bool scored = CommentScore(plies[n].second, &cp);
     if ((int)n >= p.skipPlies && !IsTactical(m) && scored &&
-        !IsAttacked(pos, pos->king[pos->side], pos->opp) && CaptureGain(pos, cache) <= p.maxGain) {
+        !InCheck(pos) && CaptureGain(pos, cache) <= p.maxGain) {
       fprintf(out, "%s [%s] %d\n", GetFen(pos, fen), label, pos->side == WHITE ? cp : -cp);
       counts->positions++;
       counts->heldPositions += held;

@@ -1,9 +1,8 @@
-#include "search/control.h"
+#include "search/timeman.h"
 
+#include "search/limits.h"
+#include "search/score.h"
 #include "shell/clock.h"
-
-SearchControl searchControl = {2000, 1, 0, STOP_NONE, 0, 0, 0, 0, {0}, 0, 0, 0, 0, 0, 0, {0},
-                               DEFAULT_MOVE_OVERHEAD, 0, 0};
 
 namespace {
 
@@ -13,6 +12,10 @@ const int64_t LAG_MARGIN = 50;
 const int64_t MAX_SHARE_DIVISOR = 3;
 // A session longer than this is budgeted as this long.
 const int64_t MAX_MOVES_TO_GO = 50;
+// The modern share, per mille of the budget, by how many iterations in a
+// row kept the best move.
+const int STABILITY_SHARE[] = {750, 620, 540, 480, 420};
+const int STABLE_STEPS = sizeof STABILITY_SHARE / sizeof STABILITY_SHARE[0];
 
 int64_t Floor0(int64_t v) { return v < 0 ? 0 : v; }
 
@@ -20,7 +23,7 @@ int64_t MarginOf(int64_t left) { return left / 10 < LAG_MARGIN ? left / 10 : LAG
 
 }  // namespace
 
-SearchHooks searchHooks = {ClockTest, nullptr};
+TimeManager searchClock = {0, INFINITE_TIME};
 
 int32_t TimeForMove(int32_t remaining, int32_t ply) {
   // A set-up position may carry a negative move number: never divide by
@@ -54,31 +57,29 @@ int32_t FixedBudget(int32_t fixed, int32_t remaining) {
   return budget < 1 ? 1 : (int32_t)budget;
 }
 
-void ClearSearchLimits() {
-  SearchControl& sc = searchControl;
-  sc.depthLimit = 0;
-  sc.nodeLimit = 0;
-  sc.mateLimit = 0;
-  sc.waitForStop = 0;
-  sc.searchMoveCount = 0;
+void StartClock(TimeManager* clock, int32_t budget) {
+  clock->start = GetMilliseconds();
+  clock->budget = budget;
 }
 
-bool IsSearchMove(Move m) {
-  const SearchControl& sc = searchControl;
-  if (sc.searchMoveCount == 0) return true;
-  for (int i = 0; i < sc.searchMoveCount; i++)
-    if (sc.searchMoves[i] == m) return true;
-  return false;
-}
-
-int32_t ElapsedMs() {
+int32_t ElapsedMs(const TimeManager* clock) {
   // Unsigned difference: no overflow when the clock wraps.
-  return (int32_t)((uint32_t)GetMilliseconds() - (uint32_t)searchControl.startTime);
+  return (int32_t)((uint32_t)GetMilliseconds() - (uint32_t)clock->start);
 }
 
-void ClockTest() {
-  SearchControl& sc = searchControl;
-  if (sc.mode != MODE_THINK && sc.mode != MODE_EPD) return;
-  if (ElapsedMs() >= sc.timeLimit) sc.stop = STOP_MOVE;
-  if (sc.nodeLimit > 0 && sc.nodes + sc.qnodes >= sc.nodeLimit) sc.stop = STOP_MOVE;
+bool OutOfTime(const TimeManager* clock) { return ElapsedMs(clock) >= clock->budget; }
+
+bool PastThreeQuarters(const TimeManager* clock) {
+  return ElapsedMs(clock) >= (int64_t)clock->budget * 3 / 4;
+}
+
+bool PastModernShare(const TimeManager* clock, int stableIterations, int scoreChange, int score,
+                     int depth) {
+  const int mate = MatePlies(score);
+  if (mate > 0 && depth >= mate + 4) return true;
+  const int steps = stableIterations < STABLE_STEPS ? stableIterations : STABLE_STEPS - 1;
+  int64_t share = STABILITY_SHARE[steps];
+  if (scoreChange <= -60) share = share * 3 / 2;
+  else if (scoreChange <= -25) share = share * 5 / 4;
+  return ElapsedMs(clock) >= (int64_t)clock->budget * share / 1000;
 }

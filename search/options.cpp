@@ -1,0 +1,5 @@
+#include "search/options.h"
+
+#include "search/style.h"
+
+SearchOptions searchOptions = {{1}, STYLE_CLASSIC};

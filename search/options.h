@@ -1,0 +1,23 @@
+// The option values the search reads; the front end's option table sets
+// them. One per process, as the options are.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+const int MAX_MULTI_PV = 128;
+
+struct SearchOptions {
+  // Read at every root move: "setoption" may change it during a search.
+  std::atomic<int32_t> multiPV;
+  // The style of the next search (search/style.h); a search reads it once.
+  int32_t style;
+};
+
+extern SearchOptions searchOptions;
+
+// multiPV as the search uses it: held to 1..MAX_MULTI_PV whatever was set.
+inline int ClampMultiPV(int value) {
+  if (value < 1) return 1;
+  if (value > MAX_MULTI_PV) return MAX_MULTI_PV;
+  return value;
+}

@@ -1,0 +1,3 @@
+#include "search/shared.h"
+
+SearchShared searchShared = {{STOP_NONE}, {{0}, 0, 0, 0}};
