@@ -52,15 +52,6 @@ const OptionRow OPTIONS[] = {
 
 const char* KIND_NAME[] = {"spin", "check", "combo", "button"};
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c + 32) : c; }
-
-bool SameNoCase(const char* a, int length, const char* b) {
-  if ((int)strlen(b) != length) return false;
-  for (int i = 0; i < length; i++)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
-
 // A whole number and nothing else: an optional sign, then digits only.
 bool IsNumber(const char* text, int length) {
   int i = text[0] == '-' || text[0] == '+' ? 1 : 0;

@@ -104,12 +104,7 @@ bool ProbeHash(const Position* pos, int depth, int alpha, int beta, int ply,
   return ProbeSlot(HashSlot(pos->hash), pos->hash, depth, alpha, beta, ply, move, flags, score);
 }
 
-bool ReadHash(const Position* pos, HashData* d) {
-  uint64_t data, meta;
-  if (SlotLock(HashSlot(pos->hash), &data, &meta) != HashLock(pos->hash)) return false;
-  UnpackHash(data, meta, d);
-  return true;
-}
+bool ReadHash(const Position* pos, HashData* d) { return ReadSlot(HashSlot(pos->hash), pos->hash, d); }
 
 void StoreHash(const Position* pos, int depth, int score, int ply, int flags,
                Move move, int bound) {

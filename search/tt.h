@@ -66,6 +66,16 @@ inline uint64_t SlotLock(const HashEntry* e, uint64_t* data, uint64_t* meta) {
   return LoadWord(&e->check) ^ *data ^ *meta;
 }
 
+// Mates are stored as seen from the slot's own position, bounds as well as
+// exact scores: a score ply plies from the root goes in, and comes out,
+// counted from there.
+inline int ScoreToSlot(int score, int ply) {
+  return score > MATE_BOUND ? score + ply : score < -MATE_BOUND ? score - ply : score;
+}
+inline int ScoreFromSlot(int score, int ply) {
+  return score > MATE_BOUND ? score - ply : score < -MATE_BOUND ? score + ply : score;
+}
+
 extern HashEntry* hashTable;
 extern int32_t hashEntries;
 // Set by the main thread (or between searches), read by every thread.
@@ -107,27 +117,27 @@ inline uint64_t HashIndex(uint64_t key, uint64_t entries) {
 }
 inline HashEntry* HashSlot(uint64_t key) { return &hashTable[HashIndex(key, (uint64_t)hashEntries)]; }
 inline uint32_t HashLock(uint64_t key) { return (uint32_t)key; }
+// The slot's contents into *d when it holds key's position; false otherwise.
+inline bool ReadSlot(const HashEntry* slot, uint64_t key, HashData* d) {
+  uint64_t data, meta;
+  if (SlotLock(slot, &data, &meta) != HashLock(key)) return false;
+  UnpackHash(data, meta, d);
+  return true;
+}
 // ProbeHash on the slot of key, inline for the search.
 inline bool ProbeSlot(const HashEntry* slot, uint64_t key, int depth, int alpha, int beta,
                       int ply, Move* move, int* flags, int* score) {
-  uint64_t data, meta;
-  if (SlotLock(slot, &data, &meta) != HashLock(key)) {
+  HashData d;
+  if (!ReadSlot(slot, key, &d)) {
     *move = 0;
     *flags = 0;
     return false;
   }
-  HashData d;
-  const HashData* e = &d;
-  UnpackHash(data, meta, &d);
-  *move = e->move;
-  *flags = e->flags;
-  if (e->depth < depth) return false;
-  // Mates are stored as seen from the slot's position, bounds as well as
-  // exact scores; they count from the root again here.
-  int s = e->score;
-  if (s > MATE_BOUND) s -= ply;
-  else if (s < -MATE_BOUND) s += ply;
-  switch (e->bound) {
+  *move = d.move;
+  *flags = d.flags;
+  if (d.depth < depth) return false;
+  const int s = ScoreFromSlot(d.score, ply);
+  switch (d.bound) {
     case HASH_EXACT:
       *score = s;
       return true;
@@ -177,7 +187,5 @@ inline void StoreSlot(HashEntry* e, uint64_t key, int depth, int score, int ply,
   const uint64_t meta = LoadWord(&e->meta);
   const uint8_t age = hashAge.load(std::memory_order_relaxed);
   if (MetaAge(meta) == age && MetaDepth(meta) > depth) return;
-  if (score > MATE_BOUND) score += ply;
-  else if (score < -MATE_BOUND) score -= ply;
-  PackHash(e, HashLock(key), move, score, (int16_t)depth, age, flags, bound);
+  PackHash(e, HashLock(key), move, ScoreToSlot(score, ply), (int16_t)depth, age, flags, bound);
 }

@@ -28,10 +28,13 @@ bool WordEquals(const char* word, const char* text) {
 static char Lower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
 
 bool WordEqualsNoCase(const char* word, const char* text) {
-  int n = WordLength(word);
-  if (n != (int)strlen(text)) return false;
-  for (int i = 0; i < n; i++)
-    if (Lower(word[i]) != Lower(text[i])) return false;
+  return SameNoCase(word, WordLength(word), text);
+}
+
+bool SameNoCase(const char* text, int length, const char* word) {
+  if (length != (int)strlen(word)) return false;
+  for (int i = 0; i < length; i++)
+    if (Lower(text[i]) != Lower(word[i])) return false;
   return true;
 }
 

@@ -13,6 +13,9 @@ int WordLength(const char* word);
 bool WordEquals(const char* word, const char* text);
 // The same without regard to ASCII case (UCI option names).
 bool WordEqualsNoCase(const char* word, const char* text);
+// True when the length characters at text are word, without regard to
+// ASCII case (option names and values).
+bool SameNoCase(const char* text, int length, const char* word);
 // Decimal integer with an optional sign from the start of the word,
 // saturated to 32 bits. False (and 0) when the word does not start with one.
 bool ReadInt(const char* word, int32_t* value);

@@ -5,13 +5,10 @@
 #include "board/position.h"
 #include "eval/classic/evaluate.h"
 #include "eval/classic/weights.h"
+#include "eval/placement.h"
 
 struct EvalCacheEntry {
-  uint64_t key;
-  // The key's piece half has too few bits to tell positions of one pawn
-  // structure apart alone; the occupancy and white's men make a match sure.
-  Bitboard occupied;
-  Bitboard white;
+  Placement placement;
   int32_t score;
   uint16_t extra;  // what the score reads beyond the placement: see EvalCacheExtra
 };
@@ -37,20 +34,14 @@ inline EvalCacheEntry* EvalCacheSlot(EvalCache* cache, uint64_t key) {
 }
 
 // Evaluate, with the terms taken from the cache when the position is in it.
-// An empty slot holds no men, and every position that gets past
-// EvaluateEarly has some (bare boards are draws there).
 inline int EvaluateCached(EvalCache* cache, const Position* pos, int alpha, int beta) {
   int score;
   if (EvaluateEarly(pos, alpha, beta, &score)) return score;
   EvalCacheEntry* e = EvalCacheSlot(cache, pos->hash);
-  const Bitboard occupied = ~pos->bitboards[0], white = pos->bitboards[14 + WHITE];
   const uint16_t extra = EvalCacheExtra(pos);
-  if (e->key == pos->hash && e->occupied == occupied && e->white == white && e->extra == extra)
-    return e->score;
+  if (SamePlacement(e->placement, pos) && e->extra == extra) return e->score;
   score = EvaluateTerms(pos, cache->pawns);
-  e->key = pos->hash;
-  e->occupied = occupied;
-  e->white = white;
+  SetPlacement(&e->placement, pos);
   e->score = score;
   e->extra = extra;
   return score;

@@ -2,6 +2,7 @@
 #pragma once
 #include "board/position.h"
 #include "eval/classic/pawns.h"
+#include "eval/draw.h"
 #include "eval/classic/weights.h"
 
 // A score from white's side as the side to move sees it. Without a branch:
@@ -14,13 +15,11 @@ inline int ForSideToMove(const Position* pos, int whiteScore) {
 // The answers that need no terms: the bare-minor draw, and the window edge
 // when material alone is that far outside it. True with *score set.
 inline bool EvaluateEarly(const Position* pos, int alpha, int beta, int* score) {
-  const int mw = pos->material[WHITE], mb = pos->material[BLACK];
-  // Bare kings, or one lone minor piece against a bare king.
-  if (pos->count[WP] == 0 && pos->count[BP] == 0 &&
-      ((mw == 0 && mb < BARE_MINOR_LIMIT) || (mb == 0 && mw < BARE_MINOR_LIMIT))) {
+  if (IsMaterialDraw(pos)) {
     *score = 0;
     return true;
   }
+  const int mw = pos->material[WHITE], mb = pos->material[BLACK];
   // In 64 bits so that any window edge plus the margin fits.
   const long long m = ForSideToMove(pos, mw - mb);
   if (m > (long long)beta + LAZY_MARGIN) {

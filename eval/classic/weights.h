@@ -4,8 +4,7 @@
 #include "board/types.h"
 
 // Cheap exits.
-constexpr int LAZY_MARGIN = 415;       // a bishop: what the positional terms rarely exceed
-constexpr int BARE_MINOR_LIMIT = 600;  // less than a rook: one minor piece at most
+constexpr int LAZY_MARGIN = 415;  // a bishop: what the positional terms rarely exceed
 
 // Attacking force in units, capped at the initial force.
 constexpr int QUEEN_UNITS = 10, ROOK_UNITS = 5, MINOR_UNITS = 3;

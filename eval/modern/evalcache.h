@@ -4,6 +4,7 @@
 #pragma once
 #include "board/position.h"
 #include "eval/modern/score.h"
+#include "eval/placement.h"
 
 // The key of the pawn structure alone.
 inline uint64_t ModernPawnKey(const Position* pos) { return pos->pawnhash; }
@@ -22,13 +23,9 @@ struct ModernPawnEntry {
 const int MODERN_PAWN_ENTRIES = 1 << 13;  // a power of two
 static_assert(sizeof(ModernPawnEntry) == 64, "a pawn entry is one cache line");
 
-// A whole evaluation, for the side to move. The key's match is made sure by
-// the occupancy and white's men; an empty slot holds no men, and every
-// position has its kings.
+// A whole evaluation, for the side to move.
 struct ModernEvalEntry {
-  uint64_t key;
-  Bitboard occupied;
-  Bitboard white;
+  Placement placement;
   int32_t score;
 };
 

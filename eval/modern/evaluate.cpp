@@ -319,13 +319,10 @@ int EvaluateModern(const Position* pos, ModernEvalCache* cache) {
   // The same position comes back through other move orders and in every
   // later iteration; the score depends on the placement and the side alone.
   ModernEvalEntry* e = &cache->evals[pos->hash & (MODERN_EVAL_ENTRIES - 1)];
-  const Bitboard occupied = ~pos->bitboards[NOPIECE], white = pos->bitboards[14 + WHITE];
-  if (e->key == pos->hash && e->occupied == occupied && e->white == white) return e->score;
+  if (SamePlacement(e->placement, pos)) return e->score;
   const int w = HAS_POPCNT ? EvaluateWhiteCounting(pos, cache) : EvaluateWhitePortable(pos, cache);
   const int score = pos->side == WHITE ? w : -w;
-  e->key = pos->hash;
-  e->occupied = occupied;
-  e->white = white;
+  SetPlacement(&e->placement, pos);
   e->score = score;
   return score;
 }

@@ -4,6 +4,7 @@
 
 #include "board/position.h"
 #include "eval/classic/evalcache.h"
+#include "eval/draw.h"
 #include "movegen/movegen.h"
 #include "search/classic/ordering.h"
 #include "search/shared.h"
@@ -43,17 +44,6 @@ bool RaiseAlpha(SearchWorker* w, Move m, int s, int depth, int ply, int beta, in
   return false;
 }
 
-// Neither side can mate: bare kings, or a lone minor piece against a king.
-static bool InsufficientMaterial(const Position* pos) {
-  int w = pos->material[WHITE], b = pos->material[BLACK];
-  if (w == 0 && b == 0) return true;
-  if (pos->count[WP] == 0 && pos->count[BP] == 0) {
-    if (w == 0 && b < 600) return true;
-    if (b == 0 && w < 600) return true;
-  }
-  return false;
-}
-
 // The steps every node below the root takes first: the count and the poll,
 // the depth limit, the draws and the hash probe. True when the node ends
 // there, with *score.
@@ -67,7 +57,7 @@ static inline bool EnterNode(SearchWorker* w, Position* pos, HashEntry* slot, in
 
   // Draws: no mating material, a repetition (not straight after a pass,
   // which repeats nothing), the fifty-move rule.
-  if (InsufficientMaterial(pos)) return true;
+  if (IsMaterialDraw(pos)) return true;
   if (!afterNull && RepetitionCount(pos) >= 2) return true;
   // A mate on the move that reaches the hundredth half-move is still a mate.
   if (pos->fifty >= 100) {

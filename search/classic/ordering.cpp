@@ -5,6 +5,14 @@
 #include "search/worker.h"
 #include "movegen/movelist.h"
 
+// Captures and promotions: the victim's value less the mover's, plus what
+// a promotion gains. VALUE of no piece (index 0) is 0, so a plain capture
+// or promotion needs no test.
+static inline int TacticalValue(Move m) {
+  return VALUE[(unsigned)MoveCaptured(m)] - VALUE[(unsigned)MovePiece(m)] + TACTICAL_BASE +
+         VALUE[(unsigned)MovePromotion(m)];
+}
+
 void ScoreMoves(const SearchWorker* w, MoveList* list, Move hashMove, int ply) {
   Move killer = w->classic.killers[ply];
   const int32_t(*history)[64] = w->classic.history;
@@ -14,9 +22,7 @@ void ScoreMoves(const SearchWorker* w, MoveList* list, Move hashMove, int ply) {
     if (m == hashMove) {
       e[i].value = HASH_MOVE_VALUE;
     } else if (IsTactical(m)) {
-      // VALUE of no piece (index 0) is 0, so a plain capture needs no test.
-      e[i].value = VALUE[(unsigned)MoveCaptured(m)] - VALUE[(unsigned)MovePiece(m)] + TACTICAL_BASE +
-                   VALUE[(unsigned)MovePromotion(m)];
+      e[i].value = TacticalValue(m);
     } else if (m == killer) {
       e[i].value = KILLER_VALUE;
     } else {
@@ -31,8 +37,7 @@ void ScoreCaptures(MoveList* list) {
   for (int i = 0; i < n; i++) {
     const Move m = e[i].move;
     assert(IsTactical(m));
-    e[i].value = VALUE[(unsigned)MoveCaptured(m)] - VALUE[(unsigned)MovePiece(m)] + TACTICAL_BASE +
-                 VALUE[(unsigned)MovePromotion(m)];
+    e[i].value = TacticalValue(m);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "board/position.h"
+#include "eval/draw.h"
 #include "movegen/movegen.h"
 #include "search/modern/evaluate.h"
 #include "search/modern/search.h"
@@ -34,13 +35,6 @@ bool HasPieces(const Position* pos, int side) {
   return (bb[WN | side] | bb[WB | side] | bb[WR | side] | bb[WQ | side]) != 0;
 }
 
-// Neither side can mate: bare kings, or a lone minor piece against a king.
-bool DeadDraw(const Position* pos) {
-  if (pos->count[WP] || pos->count[BP]) return false;
-  const int w = pos->material[WHITE], b = pos->material[BLACK];
-  return (w == 0 && b < 600) || (b == 0 && w < 600);
-}
-
 // The late moves searched at a depth before the rest of the quiet ones are skipped.
 int LateMoveCount(int depth, bool improving) {
   return improving ? 3 + depth * depth : (3 + depth * depth) / 2;
@@ -53,16 +47,6 @@ void DropQuietMoves(MoveList* list, int from) {
   for (int j = from; j < list->moveCount; j++)
     if (IsTactical(list->entries[j].move)) list->entries[kept++] = list->entries[j];
   list->moveCount = kept;
-}
-
-bool HasLegalReply(Position* pos, MoveList* list) {
-  GenerateAllInto(pos, list);
-  for (int i = 0; i < list->moveCount; i++) {
-    if (!MakeMove(pos, list->entries[i].move)) continue;
-    UnmakeMove(pos);
-    return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -85,8 +69,8 @@ int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int
   PrefetchModernEvaluation(pos, &w->modern.evals);
   // Draws, then mate-distance pruning.
   // A mate on the hundredth half-move still counts as one.
-  if (pos->fifty >= 100) return inCheck && !HasLegalReply(pos, &w->lists[ply]) ? ply - MATE : 0;
-  if (DeadDraw(pos) || ((ss - 1)->move && RepetitionCount(pos) >= 2)) return 0;
+  if (pos->fifty >= 100) return inCheck && !HasLegalMoveIn(pos, &w->lists[ply]) ? ply - MATE : 0;
+  if (IsMaterialDraw(pos) || ((ss - 1)->move && RepetitionCount(pos) >= 2)) return 0;
   if (alpha < ply - MATE) alpha = ply - MATE;
   if (beta > MATE - ply - 1) beta = MATE - ply - 1;
   if (alpha >= beta) return alpha;

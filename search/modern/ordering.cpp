@@ -17,11 +17,6 @@ const int BAD_CAPTURE_SCORE = -(1 << 28);
 const int HISTORY_MAX = 16384;
 const int MAX_BONUS_DEPTH = 13;
 
-// Victim first, then the cheaper attacker.
-int CaptureOrder(Move m) {
-  return SEE_VALUE[MoveCaptured(m)] * 8 + SEE_VALUE[MovePromotion(m)] - MovePiece(m);
-}
-
 void Gravity(int16_t& h, int bonus) {
   int v = h + bonus - h * (bonus < 0 ? -bonus : bonus) / HISTORY_MAX;
   h = (int16_t)v;

@@ -53,11 +53,8 @@ int ModernQuiesce(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, in
   if (inCheck) {
     ScoreModernMoves(w, pos, ss, list, found ? hit.move : 0);
   } else {
-    // Victim first, then the cheaper attacker; the exchange is judged per move below.
-    for (int i = 0; i < list->moveCount; i++) {
-      const Move m = list->entries[i].move;
-      list->entries[i].value = SEE_VALUE[MoveCaptured(m)] * 8 + SEE_VALUE[MovePromotion(m)] - MovePiece(m);
-    }
+    // The exchange is judged per move below.
+    for (int i = 0; i < list->moveCount; i++) list->entries[i].value = CaptureOrder(list->entries[i].move);
   }
 
   const int oldAlpha = alpha;

@@ -1,6 +1,7 @@
 // The modern search below the root: the full-width node and the capture
 // search, both on one thread's record.
 #pragma once
+#include "search/modern/see.h"
 #include "search/worker.h"
 
 struct Position;
@@ -15,6 +16,11 @@ int SearchModernRoot(SearchWorker* w, Position* pos, int alpha, int beta, int de
 int ModernQuiesce(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int beta, bool pvNode);
 // Reduction of a late move, in plies, before adjustments.
 int LateMoveReduction(int depth, int moveNumber);
+// Captures and promotions among themselves: victim first, then the cheaper
+// attacker.
+inline int CaptureOrder(Move m) {
+  return SEE_VALUE[MoveCaptured(m)] * 8 + SEE_VALUE[MovePromotion(m)] - MovePiece(m);
+}
 // Orders the list of a node: table move, good captures, killers, the
 // countermove, quiet moves by history, losing captures.
 void ScoreModernMoves(const SearchWorker* w, const Position* pos, const ModernStack* ss,

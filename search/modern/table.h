@@ -15,18 +15,12 @@ struct TableHit {
 
 // False when the slot holds another position.
 inline bool ModernProbe(uint64_t key, int ply, TableHit* hit) {
-  uint64_t data, meta;
-  if (SlotLock(HashSlot(key), &data, &meta) != HashLock(key)) return false;
   HashData d;
-  const HashData* e = &d;
-  UnpackHash(data, meta, &d);
-  int s = e->score;
-  if (s > MATE_BOUND) s -= ply;
-  else if (s < -MATE_BOUND) s += ply;
-  hit->move = e->move;
-  hit->depth = e->depth;
-  hit->score = s;
-  hit->bound = e->bound;
+  if (!ReadSlot(HashSlot(key), key, &d)) return false;
+  hit->move = d.move;
+  hit->depth = d.depth;
+  hit->score = ScoreFromSlot(d.score, ply);
+  hit->bound = d.bound;
   return true;
 }
 
@@ -45,7 +39,5 @@ inline void ModernStore(uint64_t key, int depth, int score, int ply, Move move, 
   if (same && move == 0) move = (Move)data;
   const uint8_t age = hashAge.load(std::memory_order_relaxed);
   if (MetaAge(meta) == age && bound != HASH_EXACT && depth + 3 * ONE_PLY < MetaDepth(meta)) return;
-  if (score > MATE_BOUND) score += ply;
-  else if (score < -MATE_BOUND) score -= ply;
-  PackHash(e, HashLock(key), move, score, (int16_t)depth, age, 0, bound);
+  PackHash(e, HashLock(key), move, ScoreToSlot(score, ply), (int16_t)depth, age, 0, bound);
 }

@@ -110,7 +110,7 @@ TEST(EvalCache, AKeyMatchAloneIsNotEnough) {
   };
   for (const auto& c : cases) {
     EvalCacheEntry* e = EvalCacheSlot(Cache(), pos->hash);
-    *e = EvalCacheEntry{pos->hash, c.occupied, c.white, FORGED, c.extra};
+    *e = EvalCacheEntry{{pos->hash, c.occupied, c.white}, FORGED, c.extra};
     EXPECT_EQ(EvaluateCached(Cache(), pos, -50000, 50000), c.expect) << c.what;
   }
   FreePosition(pos);

@@ -1,7 +1,6 @@
 // The modern search: exchange evaluation, its use of the main table, and
 // mates, draws and tactics found through the shared driver.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -14,32 +13,9 @@
 #include "search/options.h"
 #include "search/search.h"
 #include "search/style.h"
+#include "tests/unit/searching.h"
 
 namespace {
-
-void QuietInput() {
-  static bool done = false;
-  if (done) return;
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  dup2(fds[0], 0);
-  done = true;  // the write end stays open for the whole run
-}
-
-Move Find(Position* pos, const char* coord) {
-  Move m = MoveFromCoord(pos, coord);
-  GenerateAll(pos, 1);
-  for (int i = 0; i < moveLists[1].moveCount; i++)
-    if (moveLists[1].entries[i].move == m) return m;
-  ADD_FAILURE() << "no move " << coord;
-  return 0;
-}
-
-int lastScore = 0;
-bool KeepScore(const IterationInfo* info) {
-  lastScore = info->score;
-  return false;
-}
 
 // A modern search to depth from fresh tables; the last iteration's score.
 int ModernToDepth(Position* pos, int depth, Move* best) {
@@ -47,18 +23,10 @@ int ModernToDepth(Position* pos, int depth, Move* best) {
   uciMode = true;
   ResizeHash(4);
   searchOptions.multiPV = 1;
-  static const SearchEvents QUIET = {nullptr, nullptr, KeepScore, nullptr};
-  SearchLimits limits = LimitsFor(MODE_BENCH, INFINITE_TIME);
-  limits.depth = depth;
   searchOptions.style = STYLE_MODERN;
-  *best = RunSearch(pos, &limits, &QUIET).best;
+  const int score = SearchToDepth(pos, depth, best);
   searchOptions.style = STYLE_CLASSIC;
-  return lastScore;
-}
-
-std::string Coord(Move m) {
-  char text[MOVE_BUFFER];
-  return MoveToCoord(m, text);
+  return score;
 }
 
 TEST(Exchange, BalancesOfCapturesAndQuietMoves) {
@@ -96,7 +64,7 @@ TEST(Exchange, BalancesOfCapturesAndQuietMoves) {
     Position pos;
     ClearPosition(&pos);
     ASSERT_TRUE(SetFen(&pos, c.fen)) << c.fen;
-    EXPECT_EQ(SeeAtLeast(&pos, Find(&pos, c.move), c.threshold), c.expected)
+    EXPECT_EQ(SeeAtLeast(&pos, FindMove(&pos, c.move), c.threshold), c.expected)
         << c.fen << " " << c.move << " >= " << c.threshold;
   }
 }

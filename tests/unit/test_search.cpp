@@ -2,7 +2,6 @@
 // below the root, null move and its hints, extensions, the reduction and its
 // re-search, ordering, and a table of tactics solved at fixed depth.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <optional>
@@ -21,8 +20,8 @@
 #include "search/pool.h"
 #include "search/search.h"
 #include "search/worker.h"
-#include "shell/clock.h"
 #include "movegen/movelist.h"
+#include "tests/unit/searching.h"
 
 namespace {
 
@@ -31,17 +30,6 @@ std::optional<HashData> Slot(const Position* pos) {
   HashData d;
   if (!ReadHash(pos, &d)) return std::nullopt;
   return d;
-}
-
-// Every search polls standard input; give it a pipe that never has input,
-// so a test run with stdin at end of file is not ended by the poll.
-void QuietInput() {
-  static bool done = false;
-  if (done) return;
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  dup2(fds[0], 0);
-  done = true;  // the write end stays open for the whole run
 }
 
 // The record the searches below run on.
@@ -74,37 +62,9 @@ struct Board {
     ClearPosition(&pos);
     EXPECT_TRUE(SetFen(&pos, fen)) << fen;
   }
-  Move Find(const char* coord) {
-    Move m = MoveFromCoord(&pos, coord);
-    GenerateAll(&pos, 1);
-    for (int i = 0; i < moveLists[1].moveCount; i++)
-      if (moveLists[1].entries[i].move == m) return m;
-    ADD_FAILURE() << "no move " << coord;
-    return 0;
-  }
+  Move Find(const char* coord) { return FindMove(&pos, coord); }
   void Play(const char* coord) { ASSERT_TRUE(MakeMove(&pos, Find(coord))) << coord; }
 };
-
-// The engine's own driver to a fixed depth, without its reports. Returns
-// the score of the last iteration.
-int lastScore = 0;
-bool KeepScore(const IterationInfo* info) {
-  lastScore = info->score;
-  return false;
-}
-
-int SearchToDepth(Position* pos, int depth, Move* best) {
-  static const SearchEvents QUIET = {nullptr, nullptr, KeepScore, nullptr};
-  SearchLimits limits = LimitsFor(MODE_BENCH, INFINITE_TIME);
-  limits.depth = depth;
-  *best = RunSearch(pos, &limits, &QUIET).best;
-  return lastScore;
-}
-
-std::string Coord(Move m) {
-  char text[MOVE_BUFFER];
-  return MoveToCoord(m, text);
-}
 
 TEST(SearchScores, MatesStalemateAndTheFiftyMoveRule) {
   struct Case {

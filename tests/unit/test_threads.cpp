@@ -3,7 +3,6 @@
 // table, and the main table read and written from several threads at once
 // (the ThreadSanitizer build runs these too).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <thread>
@@ -18,19 +17,9 @@
 #include "search/style.h"
 #include "search/tt.h"
 #include "search/worker.h"
+#include "tests/unit/searching.h"
 
 namespace {
-
-// Every search polls standard input; a pipe that never has any keeps a
-// run with stdin at end of file from ending them.
-void QuietInput() {
-  static bool done = false;
-  if (done) return;
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  dup2(fds[0], 0);
-  done = true;
-}
 
 const char* MIDDLE_GAME = "r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2PP1N2/PP3PPP/RNBQ1RK1 w - - 0 7";
 
@@ -153,7 +142,8 @@ TEST_F(ThreadedSearch, ClearAllSearchTablesForgetsEverything) {
     const SearchWorker* t = MainWorker();
     for (int p = 0; p < 14; p++)
       for (int s = 0; s < 64; s++) ASSERT_EQ(t->classic.history[p][s], 0);
-    for (const EvalCacheEntry& e : t->classic.evals.slots) ASSERT_EQ(e.key | e.occupied, 0u);
+    for (const EvalCacheEntry& e : t->classic.evals.slots)
+      ASSERT_EQ(e.placement.key | e.placement.occupied, 0u);
     SetSearchThreads(1);
     Search(&pos, MODE_BENCH, 6);
     nodes[i] = Total();

@@ -1,0 +1,51 @@
+#include "tests/unit/searching.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "board/position.h"
+#include "movegen/movegen.h"
+#include "movegen/movelist.h"
+#include "search/search.h"
+
+namespace {
+
+int lastScore = 0;
+
+bool KeepScore(const IterationInfo* info) {
+  lastScore = info->score;
+  return false;
+}
+
+}  // namespace
+
+void QuietInput() {
+  static bool done = false;
+  if (done) return;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  dup2(fds[0], 0);
+  done = true;  // the write end stays open for the whole run
+}
+
+int SearchToDepth(Position* pos, int depth, Move* best) {
+  static const SearchEvents QUIET = {nullptr, nullptr, KeepScore, nullptr};
+  SearchLimits limits = LimitsFor(MODE_BENCH, INFINITE_TIME);
+  limits.depth = depth;
+  *best = RunSearch(pos, &limits, &QUIET).best;
+  return lastScore;
+}
+
+Move FindMove(Position* pos, const char* coord) {
+  Move m = MoveFromCoord(pos, coord);
+  GenerateAll(pos, 1);
+  for (int i = 0; i < moveLists[1].moveCount; i++)
+    if (moveLists[1].entries[i].move == m) return m;
+  ADD_FAILURE() << "no move " << coord;
+  return 0;
+}
+
+std::string Coord(Move m) {
+  char text[MOVE_BUFFER];
+  return MoveToCoord(m, text);
+}
