@@ -1,10 +1,15 @@
-"""Fails when the engine's sources lean on a higher layer.
+"""Fails when the engine's sources lean on a higher layer, or one playing
+style on the other.
 
 The layers, lowest first: shell, board, movegen, eval, search, tools,
 frontend. A file may include headers of its own layer and of the layers
 below it; main.cpp, the tests and the benchmarks sit above everything.
 A header may only declare functions that its own layer or a lower one
-defines: a lower layer calls up only through a hook installed at start-up.
+defines: a lower layer calls up only through functions handed to it.
+
+The styles' folders (search/classic/, eval/classic/, search/modern/,
+eval/modern/) never include a file of the other style's folders, so that
+one style's code cannot reach the other's.
 
 Run by hand from anywhere: python3 tests/layers/check_layers.py [root]
 """
@@ -13,6 +18,7 @@ import re
 import sys
 
 LAYERS = ["shell", "board", "movegen", "eval", "search", "tools", "frontend"]
+STYLES = ("classic", "modern")
 
 # Upward dependencies that are known and being removed: every entry is a
 # (file, what it reaches up for) pair with the reason. A new upward
@@ -31,6 +37,12 @@ def layer_of(path):
     """The layer index of a path such as "search/tt.h", or None outside them."""
     top = path.split("/", 1)[0]
     return LAYERS.index(top) if top in LAYERS and "/" in path else None
+
+
+def style_of(path):
+    """The style whose folder holds a path ("search/modern/node.cpp": "modern"), or None."""
+    folders = [part for part in path.split("/")[:-1] if part in STYLES]
+    return folders[0] if folders else None
 
 
 def source_files(root):
@@ -90,9 +102,25 @@ def upward_dependencies(root):
     return found
 
 
+def style_crossings(root):
+    """Every include of one style's file from the other style's folders."""
+    found = []
+    for rel, full in source_files(root):
+        own = style_of(rel)
+        if own is None:
+            continue
+        with open(full, encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f.read().splitlines(), 1):
+                m = INCLUDE.match(line)
+                if m and style_of(m.group(1)) not in (None, own):
+                    found.append("apart: %s:%d %s" % (rel, number, line.strip()))
+    return found
+
+
 def check(root, known=KNOWN_UPWARD):
-    """The lines to report: new upward dependencies and stale exceptions."""
-    problems = []
+    """The lines to report: new upward dependencies, stale exceptions, and
+    one style including the other's files."""
+    problems = style_crossings(root)
     seen = set()
     for key, text in upward_dependencies(root):
         seen.add(key)

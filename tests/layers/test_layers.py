@@ -50,6 +50,14 @@ CASES = {
          "search/think.cpp": "int Think(int depth,\n          int mode) {\n  return 0;\n}\n",
          "frontend/poll.cpp": "void CheckInput() {\n}\n"},
         {}, ["upward: search/search.h declares CheckInput, defined in frontend/"]),
+    "the styles apart": (
+        {"search/classic/root.cpp": '#include "search/classic/alphabeta.h"\n'
+                                    '#include "eval/classic/evaluate.h"\n#include "search/score.h"\n'
+                                    '#include "search/modern/table.h"\n',
+         "eval/modern/evaluate.cpp": '#include "eval/classic/pawns.h"\n#include "eval/fill.h"\n',
+         "search/worker.h": '#include "search/classic/state.h"\n#include "search/modern/state.h"\n'},
+        {}, ['apart: eval/modern/evaluate.cpp:1 #include "eval/classic/pawns.h"',
+             'apart: search/classic/root.cpp:4 #include "search/modern/table.h"']),
     "defined in its own layer as well as above, or outside the layers": (
         {"eval/e.h": "int Evaluate(const Position* pos);\nvoid Start();\n"
                      "inline int Twice(int x) { return 2 * x; }\n",
