@@ -54,10 +54,12 @@ void DropQuietMoves(MoveList* list, int from) {
 int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int beta, int depth,
                  bool pvNode, bool cutNode) {
   const int ply = ss->ply;
+  // Step 1. The horizon: the capture search.
   if (depth <= 0) return ModernQuiesce(w, pos, ss, alpha, beta, pvNode);
   const bool inCheck = ss->inCheck;
   assert(inCheck == InCheck(pos));
 
+  // Step 2. The count, the stop and the deepest ply.
   w->pvLength[ply] = 0;
   CountNode(w, false);
   if (ply > w->selDepth) w->selDepth = ply;
@@ -67,19 +69,20 @@ int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int
   // The slot loads while the draws are looked at and the position evaluated.
   PrefetchHash(pos->hash);
   PrefetchModernEvaluation(pos, &w->modern.evals);
-  // Draws, then mate-distance pruning.
-  // A mate on the hundredth half-move still counts as one.
+  // Step 3. Draws, then mate-distance pruning. A mate on the hundredth
+  // half-move still counts as one.
   if (pos->fifty >= 100) return inCheck && !HasLegalMoveIn(pos, &w->lists[ply]) ? ply - MATE : 0;
   if (IsMaterialDraw(pos) || ((ss - 1)->move && RepetitionCount(pos) >= 2)) return 0;
   if (alpha < ply - MATE) alpha = ply - MATE;
   if (beta > MATE - ply - 1) beta = MATE - ply - 1;
   if (alpha >= beta) return alpha;
 
-  // The static score does not depend on the table: computed before its
-  // probe, it hides the wait for the slot.
+  // Step 4. The static score. It does not depend on the table: computed
+  // before the probe, it hides the wait for the slot.
   const int staticEval = inCheck ? NO_EVAL : ModernStaticEval(w, pos);
 
-  // Table; a singular test, which leaves out the table's move, reads none.
+  // Step 5. The table; a singular test, which leaves out the table's move,
+  // reads none.
   const Move excluded = ss->excluded;
   TableHit hit = {};
   const bool found = !excluded && ModernProbe(pos->hash, ply, &hit);
@@ -87,7 +90,7 @@ int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int
   if (found && !pvNode && hit.depth >= depth * ONE_PLY && HitCuts(hit, alpha, beta))
     return hit.score;
 
-  // Static evaluation and "improving".
+  // Step 6. The evaluation the pruning uses, and "improving".
   int eval = NO_EVAL;
   bool improving = false;
   if (!inCheck) {
@@ -102,15 +105,16 @@ int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int
   (ss + 1)->killers[0] = (ss + 1)->killers[1] = 0;
 
   if (!pvNode && !inCheck && !excluded) {
-    // Reverse futility.
+    // Step 7. Reverse futility pruning.
     if (depth <= RFP_DEPTH && eval - RFP_MARGIN * (depth - improving) >= beta && eval < MATE_BOUND)
       return eval;
-    // Razoring; not under a mate bound, which no capture search reaches.
+    // Step 8. Razoring; not under a mate bound, which no capture search reaches.
     if (depth <= RAZOR_DEPTH && eval + RAZOR_MARGIN * depth <= alpha && alpha < MATE_BOUND) {
       int s = ModernQuiesce(w, pos, ss, alpha, alpha + 1, false);
       if (s <= alpha) return s;
     }
-    // Null move, never twice in a row and not without pieces (zugzwang).
+    // Step 9. Null move pruning, never twice in a row and not without
+    // pieces (zugzwang).
     if (depth >= NULL_MIN_DEPTH && eval >= beta && (ss - 1)->move != 0 && HasPieces(pos, pos->side) &&
         beta > -MATE_BOUND) {
       int r = 3 + depth / 3 + ((eval - beta) / 200 < 3 ? (eval - beta) / 200 : 3);
@@ -125,10 +129,11 @@ int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int
     }
   }
 
-  // Internal iterative reduction: without a table move the node is a guess.
+  // Step 10. Internal iterative reduction: without a table move the node
+  // is a guess.
   if (depth >= 4 && !ttMove && !excluded) depth--;
 
-  // Singular extension: the table's move is extended when every other move
+  // Step 11. Singular extension: the table's move is extended when every other move
   // falls well short of its score at a reduced depth. When another clears
   // beta too, the node fails high on that alone. Searched before this
   // node's list is made, as the test uses the same list.
@@ -145,6 +150,7 @@ int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int
     else if (singularBeta >= beta) return singularBeta;
   }
 
+  // Step 12. The moves, ordered.
   MoveList* list = &w->lists[ply];
   GenerateAllInto(pos, list);
   ScoreModernMoves(w, pos, ss, list, ttMove);
@@ -162,7 +168,8 @@ int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int
     const int hist = quiet ? QuietHistory(w, pos, ss, m) : 0;
     const bool badCapture = !quiet && m != ttMove && list->entries[i].value < 0;
 
-    // Pruning of moves that can hardly matter, once a line short of mate is found.
+    // Step 13. Late-move, futility and exchange pruning of moves that can
+    // hardly matter, once a line short of mate is found.
     if (best > -MATE_BOUND && !inCheck) {
       // Futility stops short of a mate bound: no margin reaches it.
       if (quiet && ((depth <= LMP_DEPTH && legal >= LateMoveCount(depth, improving)) ||
@@ -176,6 +183,7 @@ int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int
       if (depth <= FUTILITY_DEPTH && !SeeAtLeast(pos, m, margin)) continue;
     }
 
+    // Step 14. The move made, and the extensions.
     if (!MakeMove(pos, m)) continue;
     legal++;
     ss->move = m;
@@ -187,6 +195,8 @@ int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int
     // Check extension, held back far beyond the iteration's depth.
     int newDepth = depth - 1 + ((givesCheck && ply < 2 * w->rootDepth) || (m == ttMove && singular));
 
+    // Step 15. The first move with the node's window; the others reduced
+    // when late, with a zero window, and again in full when they beat alpha.
     int s;
     if (legal == 1) {
       s = -ModernSearch(w, pos, ss + 1, -beta, -alpha, newDepth, pvNode, false);
@@ -211,6 +221,7 @@ int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int
     UnmakeMove(pos);
     if (searchShared.stop != STOP_NONE) return 0;
 
+    // Step 16. A better move: the line, and on a cutoff the histories.
     if (quiet && quietCount < MAX_QUIETS) quiets[quietCount++] = m;
     if (s > best) {
       best = s;
@@ -226,6 +237,7 @@ int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int
     }
   }
 
+  // Step 17. Mate or stalemate, the singular test's answer, the table.
   // Without the excluded move a node with nothing legal is no mate.
   if (legal == 0) return excluded ? alpha : inCheck ? ply - MATE : 0;
   if (excluded) return best;
