@@ -11,14 +11,11 @@
 
 namespace {
 
-// The position the ponder search thinks on: the game with the expected reply.
-Position ponderPosition;
-
 // The reply the search that chose the engine's last move expects to it.
 Move ReplyExpected() {
   const Position* pos = gamePosition;
   if (pos->undo_count == 0 || pos->last_move == 0) return 0;
-  static Position before;
+  Position before;
   CopyPosition(&before, pos);
   UnmakeMove(&before);
   return ExpectedReply(&before, pos->last_move);
@@ -30,6 +27,8 @@ Move ReplyExpected() {
 bool PonderOnce(const SearchLimits* limits) {
   ponder.expected = ReplyExpected();
   if (ponder.expected == 0) return false;
+  // The position the ponder search thinks on: the game with the expected reply.
+  Position ponderPosition;
   CopyPosition(&ponderPosition, gamePosition);
   MakeMove(&ponderPosition, ponder.expected);
   // A reply that mates or stalemates leaves nothing to think on.

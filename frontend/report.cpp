@@ -20,21 +20,22 @@
 
 namespace {
 
-// One report line is assembled here and written whole.
+// One report line is assembled and written whole.
 const int REPORT_BUFFER = 4096;
-char reportLine[REPORT_BUFFER];
-int reportLength;
-Position reportCopy;
+struct ReportLine {
+  char text[REPORT_BUFFER];
+  int length;
+};
 
-void Append(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void Append(const char* format, ...) {
-  int room = REPORT_BUFFER - reportLength;
+void Append(ReportLine* line, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Append(ReportLine* line, const char* format, ...) {
+  int room = REPORT_BUFFER - line->length;
   if (room <= 1) return;
   va_list args;
   va_start(args, format);
-  int n = vsnprintf(reportLine + reportLength, room, format, args);
+  int n = vsnprintf(line->text + line->length, room, format, args);
   va_end(args);
-  if (n > 0) reportLength += n < room ? n : room - 1;
+  if (n > 0) line->length += n < room ? n : room - 1;
 }
 
 const char* MarkOf(int fail) {
@@ -44,42 +45,43 @@ const char* MarkOf(int fail) {
 void PrintConsoleLine(const IterationInfo* info) {
   const int score = info->score;
   const BestLine& best = *info->best;
-  reportLength = 0;
-  Append(" %2d", info->depth);
-  Append(" %9d ", xboardMode ? XboardScore(score) : score);
-  Append(" %7d ", info->elapsed / 10);
-  Append(" %12" PRId64 " ", info->nodes);
-  Append("   ");
+  ReportLine line = {"", 0};
+  Append(&line, " %2d", info->depth);
+  Append(&line, " %9d ", xboardMode ? XboardScore(score) : score);
+  Append(&line, " %7d ", info->elapsed / 10);
+  Append(&line, " %12" PRId64 " ", info->nodes);
+  Append(&line, "   ");
   if (best.length > 0) {
-    CopyPosition(&reportCopy, info->root);
-    Position* copy = &reportCopy;
+    Position played;
+    Position* copy = &played;
+    CopyPosition(copy, info->root);
     int n = copy->ply / 2 + 1;
     for (int i = 0; i < best.length && i < MAX_PLY; i++) {
       Move m = best.moves[i];
       if (!IsListedMove(copy, m)) break;
       if (i == 0 && copy->side == BLACK)
-        Append("%d. ... ", n++);
+        Append(&line, "%d. ... ", n++);
       else if (copy->side == WHITE)
-        Append("%d. ", n++);
+        Append(&line, "%d. ", n++);
       char san[MOVE_BUFFER];
-      Append("%s", MoveToSan(copy, m, san));
+      Append(&line, "%s", MoveToSan(copy, m, san));
       if (!MakeMove(copy, m)) break;
       if (InCheck(copy)) {
         // The check that ends the line the score announces.
         if (MatePlies(score) == i + 1) {
-          Append("#");
-          Append(score > 0 ? " {+" : " {-");
-          Append("Mate in %d}", i / 2 + 1);
+          Append(&line, "#");
+          Append(&line, "%s", score > 0 ? " {+" : " {-");
+          Append(&line, "Mate in %d}", i / 2 + 1);
         } else {
-          Append("+");
+          Append(&line, "+");
         }
       }
-      if (i == 0) Append("%s", MarkOf(info->fail));
-      Append(" ");
+      if (i == 0) Append(&line, "%s", MarkOf(info->fail));
+      Append(&line, " ");
     }
   }
-  Append("\n");
-  Out(reportLine);
+  Append(&line, "\n");
+  Out(line.text);
 }
 
 void PrintUciLines(const IterationInfo* info) {
@@ -95,26 +97,26 @@ void PrintUciLines(const IterationInfo* info) {
     if (pick == 0) break;
     const RootLine& rl = rootLines[pick];
     printed[pick] = true;
-    reportLength = 0;
-    Append("info multipv %d ", k);
-    Append("depth %d ", info->depth);
-    Append("score");
+    ReportLine line = {"", 0};
+    Append(&line, "info multipv %d ", k);
+    Append(&line, "depth %d ", info->depth);
+    Append(&line, "score");
     const int s = rl.score;
     if (s > MATE_BOUND)
-      Append(" mate %d", MateMoves(s));
+      Append(&line, " mate %d", MateMoves(s));
     else if (s < -MATE_BOUND)
-      Append(" mate -%d", -MateMoves(s));
+      Append(&line, " mate -%d", -MateMoves(s));
     else
-      Append(" cp %d", s);
-    Append(" nodes %" PRId64, info->nodes);
-    Append(" time %d", info->elapsed);
-    Append(" pv ");
+      Append(&line, " cp %d", s);
+    Append(&line, " nodes %" PRId64, info->nodes);
+    Append(&line, " time %d", info->elapsed);
+    Append(&line, " pv ");
     for (int j = 0; j < rl.length && j < MAX_PLY + 2; j++) {
       char text[MOVE_BUFFER];
-      Append("%s ", MoveToCoord(rl.line[j], text));
+      Append(&line, "%s ", MoveToCoord(rl.line[j], text));
     }
-    Append("\n");
-    Out(reportLine);
+    Append(&line, "\n");
+    Out(line.text);
   }
   // The summary adds the deepest ply reached and the table's use.
   const int32_t elapsed = info->elapsed;

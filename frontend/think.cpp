@@ -7,7 +7,8 @@
 #include "movegen/movegen.h"
 #include "search/search.h"
 
-const SearchEvents ENGINE_EVENTS = {ReportStart, ReportRootMove, ReportIteration, CheckInput};
+const SearchEvents ENGINE_EVENTS = {nullptr, ReportStart, ReportRootMove, ReportIteration,
+                                    CheckInput};
 
 void Think(Position* pos, const SearchLimits* limits) {
   // Mated or stalemated: nothing to search.

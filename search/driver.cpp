@@ -56,7 +56,7 @@ void Iterate(SearchWorker* w, const SearchStyle* style, SearchResult* result) {
     if (events && events->iteration) {
       const IterationInfo info = {&w->root, depth, s, it.fail, SearchedNodes(),
                                   ElapsedMs(&searchClock), w->selDepth, w->rootLines,
-                                  &searchShared.best};
+                                  &searchShared.best, events->context};
       if (events->iteration(&info)) limitReached = true;
     }
     result->best = searchShared.best.length > 0 ? searchShared.best.moves[0] : 0;

@@ -23,9 +23,12 @@ struct IterationInfo {
   // Numbered 1 to ROOT_LINES; the first empty one ends them.
   const RootLine* rootLines;
   const BestLine* best;
+  void* context;  // the events' own
 };
 
 struct SearchEvents {
+  // Whatever the one who runs the search keeps for its iteration function.
+  void* context;
   // The search starts on root, its own copy of the position.
   void (*begin)(const Position* root);
   // The main thread is about to search m, the root's number-th legal move.

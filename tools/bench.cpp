@@ -47,11 +47,6 @@ const int BENCH_POSITION_COUNT = sizeof BENCH_POSITIONS / sizeof BENCH_POSITIONS
 
 namespace {
 
-// A scratch position for the bench; the game position stays as it is.
-Position benchPosition;
-// Microseconds of the last bench search, the clearing of the tables left out.
-int64_t searchMicros = 0;
-
 // Both tables as freshly allocated ones, at the size they have now. The
 // pawnless structure's slot keeps the preset key it gets at allocation.
 void ClearTables() {
@@ -73,7 +68,8 @@ int BenchDepthFrom(const char* word, int length) {
   return depth <= BENCH_MAX_DEPTH ? depth : 0;
 }
 
-int64_t BenchSearch(Position* pos, int depth, const SearchEvents* events, Move* best) {
+int64_t BenchSearch(Position* pos, int depth, const SearchEvents* events, Move* best,
+                    int64_t* micros) {
   ClearTables();
   searchOptions.multiPV = 1;
   searchShared.best.length = 0;
@@ -81,8 +77,9 @@ int64_t BenchSearch(Position* pos, int depth, const SearchEvents* events, Move* 
   limits.depth = depth;
   auto start = std::chrono::steady_clock::now();
   const SearchResult result = RunSearch(pos, &limits, events);
-  searchMicros = std::chrono::duration_cast<std::chrono::microseconds>(
-                     std::chrono::steady_clock::now() - start).count();
+  if (micros)
+    *micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                  std::chrono::steady_clock::now() - start).count();
   *best = result.best;
   return result.nodes;
 }
@@ -91,6 +88,8 @@ int64_t RunBench(int depth, const SearchEvents* events) {
   const int32_t multiPV = searchOptions.multiPV;
   const int32_t style = searchOptions.style;
   int64_t total = 0, styleNodes[STYLE_COUNT], styleMicros[STYLE_COUNT];
+  // A scratch position: the game position stays as it is.
+  Position* pos = NewPosition();
   int32_t start = GetMilliseconds();
   for (int s = 0; s < STYLE_COUNT; s++) {
     searchOptions.style = s;
@@ -98,14 +97,16 @@ int64_t RunBench(int depth, const SearchEvents* events) {
     for (int i = 0; i < BENCH_POSITION_COUNT; i++) {
       OutF("\nPosition %d/%d (%s): %s\n", i + 1, BENCH_POSITION_COUNT, STYLE_NAME[s],
            BENCH_POSITIONS[i]);
-      SetFen(&benchPosition, BENCH_POSITIONS[i]);
+      SetFen(pos, BENCH_POSITIONS[i]);
       Move best;
-      styleNodes[s] += BenchSearch(&benchPosition, depth, events, &best);
-      styleMicros[s] += searchMicros;
+      int64_t micros;
+      styleNodes[s] += BenchSearch(pos, depth, events, &best, &micros);
+      styleMicros[s] += micros;
     }
     total += styleNodes[s];
   }
   int32_t elapsed = GetMilliseconds() - start;
+  FreePosition(pos);
   searchOptions.style = style;
   searchOptions.multiPV = multiPV;
   // The last line belongs to a bench position, not to the game.

@@ -22,8 +22,10 @@ int BenchDepthFrom(const char* word, int length);
 int64_t RunBench(int depth, const SearchEvents* events);
 // One bench search: pos on fresh tables with one line, to depth, through the
 // driver in bench mode, reporting to events (none: silent). Returns the
-// nodes searched; *best is the move found.
-int64_t BenchSearch(Position* pos, int depth, const SearchEvents* events, Move* best);
+// nodes searched; *best is the move found and *micros, when asked for, the
+// time of the search (the clearing of the tables left out).
+int64_t BenchSearch(Position* pos, int depth, const SearchEvents* events, Move* best,
+                    int64_t* micros = nullptr);
 // The fixed bench positions, for the benchmark programs.
 extern const char* const BENCH_POSITIONS[];
 extern const int BENCH_POSITION_COUNT;

@@ -34,14 +34,12 @@ struct EpdJudge {
   int32_t budget;
   const SearchEvents* report;  // where the iteration goes after the verdict
 };
-EpdJudge judge;
-
 // Marks each iteration " yes " or "  no " before its report, and ends the
 // position once the expected move has been credited at enough depths. A
 // failed iteration repeats its depth, so it never earns a credit of its own:
 // it counts as the depth below.
 bool JudgeIteration(const IterationInfo* info) {
-  EpdJudge& j = judge;
+  EpdJudge& j = *(EpdJudge*)info->context;
   const BestLine& best = *info->best;
   const int finished = info->fail != ITERATION_EXACT ? info->depth - 1 : info->depth;
   bool right = best.length > 0 && IsExpectedMove(info->root, best.moves[0], j.line);
@@ -64,7 +62,11 @@ bool JudgeIteration(const IterationInfo* info) {
   }
   bool done = j.count >= j.streak;
   if (done) SetTextColor(1);
-  if (j.report && j.report->iteration) j.report->iteration(info);
+  if (j.report && j.report->iteration) {
+    IterationInfo reported = *info;
+    reported.context = j.report->context;
+    j.report->iteration(&reported);
+  }
   if (done) SetTextColor(0);
   return done;
 }
@@ -74,10 +76,10 @@ bool JudgeIteration(const IterationInfo* info) {
 int TestEpdPosition(Position* pos, const char* line, int streak, int32_t budget,
                     const SearchEvents* events, int* total, int* solved, double* t) {
   // An unsolved position is charged the whole budget.
-  judge = {line, streak, 0, 0, budget / 1000.0, budget, events};
+  EpdJudge judge = {line, streak, 0, 0, budget / 1000.0, budget, events};
   // No echo of the position: the runner has shown its line.
-  const SearchEvents judged = {nullptr, events ? events->rootMove : nullptr, JudgeIteration,
-                               events ? events->poll : nullptr};
+  const SearchEvents judged = {&judge, nullptr, events ? events->rootMove : nullptr,
+                               JudgeIteration, events ? events->poll : nullptr};
   const SearchLimits limits = LimitsFor(MODE_EPD, budget);
   RunSearch(pos, &limits, &judged);
   *t = judge.t;

@@ -10,10 +10,8 @@
 
 namespace {
 
-int lastScore = 0;
-
 bool KeepScore(const IterationInfo* info) {
-  lastScore = info->score;
+  *(int*)info->context = info->score;
   return false;
 }
 
@@ -29,10 +27,11 @@ void QuietInput() {
 }
 
 int SearchToDepth(Position* pos, int depth, Move* best) {
-  static const SearchEvents QUIET = {nullptr, nullptr, KeepScore, nullptr};
+  int lastScore = 0;
+  const SearchEvents quiet = {&lastScore, nullptr, nullptr, KeepScore, nullptr};
   SearchLimits limits = LimitsFor(MODE_BENCH, INFINITE_TIME);
   limits.depth = depth;
-  *best = RunSearch(pos, &limits, &QUIET).best;
+  *best = RunSearch(pos, &limits, &quiet).best;
   return lastScore;
 }
 

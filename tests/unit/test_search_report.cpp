@@ -29,7 +29,7 @@ std::string Report(const Position* pos, const char* const* moves, int count, int
     best.moves[i] = MoveFromCoord(&copy, moves[i]);
     EXPECT_TRUE(MakeMove(&copy, best.moves[i])) << moves[i];
   }
-  const IterationInfo info = {pos, depth, score, fail, 654, 985, 0, rootLines, &best};
+  const IterationInfo info = {pos, depth, score, fail, 654, 985, 0, rootLines, &best, nullptr};
   testing::internal::CaptureStdout();
   EXPECT_FALSE(ReportIteration(&info));
   return testing::internal::GetCapturedStdout();
@@ -100,7 +100,8 @@ TEST(SearchReport, UciLines) {
   uciMode = true;
   searchOptions.multiPV = 9;
   BestLine best = {};
-  const IterationInfo info = {&start, 9, 0, ITERATION_EXACT, 20999, 1010, 0, rootLines, &best};
+  const IterationInfo info = {&start, 9, 0, ITERATION_EXACT, 20999, 1010, 0, rootLines, &best,
+                              nullptr};
   testing::internal::CaptureStdout();
   ReportIteration(&info);
   std::string out = testing::internal::GetCapturedStdout();
