@@ -1,5 +1,6 @@
 #include "search/pool.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -16,27 +17,6 @@ namespace {
 SearchWorker mainWorker;
 bool mainReady = false;
 
-// The program may end in the middle of a search (quit, the end of input):
-// the helpers end first.
-void AbortHelpers() {
-  if (threadPool.running == 0) return;
-  searchShared.stop = STOP_ABORT;
-  StopHelpers();
-}
-
-// Records for n helpers; false when the memory ran out (the ones had stay).
-bool MakeWorkers(int n) {
-  ThreadPool& p = threadPool;
-  while (p.made < n + 1) {
-    // Zero-filled: as new in every style.
-    SearchWorker* w = new (std::nothrow) SearchWorker();
-    if (!w) return false;
-    InitWorker(w, p.made);
-    p.workers[p.made++] = w;
-  }
-  return true;
-}
-
 // Iterative deepening on the helper's copy of the root until the main
 // thread stops it. Odd helpers start a ply deeper, so that at any time the
 // threads fill the table from two depths.
@@ -51,9 +31,66 @@ void HelperSearch(SearchWorker* w, const SearchStyle* style) {
   PublishNodes(w);
 }
 
+// A helper thread's life: a search each time one starts that it takes part
+// in, from the first after seen until the program ends. Its worker is the
+// main thread's to prepare between searches; the lock orders the two.
+void HelperLoop(SearchWorker* w, uint32_t seen) {
+  ThreadPool& p = threadPool;
+  std::unique_lock<std::mutex> hold(p.lock);
+  for (;;) {
+    p.wake.wait(hold, [&] { return p.quit || (p.generation != seen && w->id <= p.running); });
+    if (p.quit) return;
+    seen = p.generation;
+    const SearchStyle* style = p.style;
+    hold.unlock();
+    HelperSearch(w, style);
+    hold.lock();
+    if (--p.busy == 0) p.done.notify_one();
+  }
+}
+
+// The program ends, also in the middle of a search (quit, the end of
+// input): the helpers end their search and their threads first.
+void EndThreads() {
+  ThreadPool& p = threadPool;
+  if (p.running > 0) {
+    searchShared.stop = STOP_ABORT;
+    StopHelpers();
+  }
+  {
+    std::lock_guard<std::mutex> hold(p.lock);
+    p.quit = true;
+  }
+  p.wake.notify_all();
+  for (int i = 1; i < p.made; i++)
+    if (p.helpers[i].joinable()) p.helpers[i].join();
+}
+
+// Records and threads for n helpers; false when the memory ran out (the
+// ones had stay).
+bool MakeWorkers(int n) {
+  ThreadPool& p = threadPool;
+  while (p.made < n + 1) {
+    // Zero-filled: as new in every style.
+    SearchWorker* w = new (std::nothrow) SearchWorker();
+    if (!w) return false;
+    InitWorker(w, p.made);
+    p.workers[p.made] = w;
+    // However the program ends, the threads end before the pool does.
+    if (p.made == 1) {
+      SetQuitHook(EndThreads);
+      atexit(EndThreads);
+    }
+    // From the search about to start on: the thread may first run after it has.
+    p.helpers[p.made] = std::thread(HelperLoop, w, p.generation);
+    p.made++;
+  }
+  return true;
+}
+
 }  // namespace
 
-ThreadPool threadPool = {{&mainWorker}, {}, 1, 0, 1, 0};
+ThreadPool threadPool = {{&mainWorker}, {}, 1, 0, 1, 0, {}, {}, {}, 0, 0, false, nullptr};
 
 SearchWorker* MainWorker() {
   // Made ready once, before the first search or the first look at it.
@@ -80,7 +117,6 @@ int SearchThreads() { return threadPool.size; }
 void StartHelpers(const SearchStyle* style, const SearchLimits* limits, int count) {
   ThreadPool& p = threadPool;
   const SearchWorker* main = MainWorker();
-  p.running = 0;
   int n = count - 1;
   if (n <= 0) return;
   if (n >= p.made) MakeWorkers(n);
@@ -97,10 +133,15 @@ void StartHelpers(const SearchStyle* style, const SearchLimits* limits, int coun
     if (!style->start(w)) break;
     ready++;
   }
-  // Set before any helper runs: they read it to sum the counts.
-  p.running = ready;
-  SetQuitHook(AbortHelpers);
-  for (int i = 1; i <= ready; i++) p.helpers[i] = std::thread(HelperSearch, p.workers[i], style);
+  if (ready == 0) return;
+  {
+    std::lock_guard<std::mutex> hold(p.lock);
+    p.running = ready;
+    p.busy = ready;
+    p.style = style;
+    p.generation++;
+  }
+  p.wake.notify_all();
 }
 
 void StopHelpers() {
@@ -110,11 +151,14 @@ void StopHelpers() {
   // none of them can raise it meanwhile), then put back.
   int32_t was = STOP_NONE;
   searchShared.stop.compare_exchange_strong(was, STOP_HELPERS);
-  for (int i = 1; i <= p.running; i++) p.helpers[i].join();
-  // Their last counts are in; the main thread adds them up once more.
+  {
+    std::unique_lock<std::mutex> hold(p.lock);
+    p.done.wait(hold, [&] { return p.busy == 0; });
+    // Their last counts are in; the main thread adds them up once more.
+    PublishNodes(MainWorker());
+    p.running = 0;
+  }
   searchShared.stop = was;
-  PublishNodes(MainWorker());
-  p.running = 0;
 }
 
 void PublishNodes(SearchWorker* w) {
