@@ -32,8 +32,8 @@ struct SearchStyle {
   // After an iteration inside its window, in a game: whether to start no
   // other. Both rules are the time manager's (search/timeman.h).
   bool (*timeUp)(const SearchWorker* w, const TimeManager* clock, int score, int depth);
-  // The static score of pos for the side to move, from the worker's caches
-  // (the "eval" command); the one evaluation the style's search uses.
+  // The static score of pos for the side to move as the style's search
+  // scores it, with no window (the "eval" command).
   int (*evaluate)(SearchWorker* w, const Position* pos);
   // Forgets what the worker's part of this style learnt (Clear Hash).
   void (*clear)(SearchWorker* w);

@@ -137,7 +137,7 @@ TEST(SearchReport, XboardMateScores) {
   for (const auto& c : cases) EXPECT_EQ(XboardScore(c[0]), c[1]) << c[0];
 }
 
-TEST(SearchControl, BudgetAndClockTest) {
+TEST(TimeManager, BudgetAndClockTest) {
   struct {
     int32_t remaining, ply, budget;
   } budgets[] = {{60000, 0, 3000}, {60000, 3, 3000}, {60000, 4, 2857},
@@ -177,7 +177,7 @@ TEST(SearchControl, BudgetAndClockTest) {
 // The budget of both protocols: a share over the moves to go plus the
 // increment, a margin for lag, never more than a third of the clock, never
 // below 1 ms.
-TEST(SearchControl, TimeBudget) {
+TEST(TimeManager, TimeBudget) {
   struct {
     int32_t remaining, increment, movesToGo, ply, budget;
   } budgets[] = {
@@ -214,7 +214,7 @@ TEST(SearchControl, TimeBudget) {
 }
 
 // A fixed time per move stays inside the clock it is played from.
-TEST(SearchControl, FixedBudget) {
+TEST(TimeManager, FixedBudget) {
   EXPECT_EQ(FixedBudget(1000, 10000), 1000);
   EXPECT_EQ(FixedBudget(1000, 1000), 950);
   EXPECT_EQ(FixedBudget(1000, 100), 90);
