@@ -16,6 +16,8 @@
 #   CONCURRENCY            games at once (default: the processors less two)
 #   CPUS                   a taskset list to pin the match to (default: none)
 #   KEEP                   keep the temporary folder when set
+#   LOCK                   a lock file held (flock) while the games run, after
+#                          the builds, so that two matches never share the machine
 # The result lines of fastchess end the output; the PGN is in the folder.
 set -eu
 
@@ -73,6 +75,7 @@ else
 fi
 PIN=""
 [ -n "${CPUS:-}" ] && PIN="taskset -c $CPUS"
+[ -n "${LOCK:-}" ] && PIN="flock $LOCK $PIN"
 # fastchess leaves its state (config.json) in the folder it runs in.
 cd "$WORK"
 # shellcheck disable=SC2086
