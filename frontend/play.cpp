@@ -40,8 +40,7 @@ bool PonderOnce(const SearchLimits* limits) {
   moveBudget = INFINITE_TIME;
   SearchLimits unclocked = *limits;
   unclocked.budget = INFINITE_TIME;
-  Think(&ponderPosition, &unclocked);
-  const bool played = ponder.hit && searchShared.stop != STOP_ABORT;
+  const bool played = Think(&ponderPosition, &unclocked) && ponder.hit;
   ponder.pondering = false;
   ponder.answerWaits = false;
   // The latest budget the clock gave, for the next move.
@@ -65,8 +64,10 @@ void PonderOnExpectedReply(const SearchLimits* limits) {
 void PlayEngineMove(SearchLimits* limits) {
   BudgetFromXboardClock();
   limits->budget = moveBudget;
-  Think(gamePosition, limits);
+  const bool played = Think(gamePosition, limits);
   TrimHistory(gamePosition);
   FlushPongs();
-  PonderOnExpectedReply(limits);
+  // A think that a command ended has no move to ponder after; the command
+  // runs next.
+  if (played) PonderOnExpectedReply(limits);
 }
