@@ -130,9 +130,9 @@ bool SplitOption(const char* line, const char** name, int* nameLength, const cha
 
 typedef bool (*Splitter)(const char*, const char**, int*, const char**, int*);
 
-// Lines of options that cannot change during a search, with their form, run
-// once it is over.
-std::vector<std::pair<std::string, Splitter>> deferred;
+// Lines of settings that cannot change during a search, with the command
+// that runs each once it is over.
+std::vector<std::pair<std::string, void (*)(const char*)>> deferred;
 
 void SetFromLine(const char* line, Splitter split) {
   const char *name, *value;
@@ -145,14 +145,14 @@ void SetFromLine(const char* line, Splitter split) {
 }
 
 // During a search only the rows that can change then are set at once; the
-// others wait for its end.
-void SetWhileSearching(const char* line, Splitter split) {
+// others wait for its end, when run sets them.
+void SetWhileSearching(const char* line, Splitter split, void (*run)(const char*)) {
   const char *name, *value;
   int nameLength, valueLength;
   if (!split(line, &name, &nameLength, &value, &valueLength)) return;
   const OptionRow* r = FindOption(name, nameLength);
   if (r && !r->live) {
-    deferred.push_back({line, split});
+    RunAfterSearch(line, run);
     return;
   }
   SetOptionByName(name, nameLength, value, valueLength, line);
@@ -274,15 +274,17 @@ void XboardOptionFeatures(char* out, int room) {
 void RunSetoption(const char* line) { SetFromLine(line, SplitSetoption); }
 void RunOption(const char* line) { SetFromLine(line, SplitOption); }
 
+void RunAfterSearch(const char* line, void (*run)(const char*)) { deferred.push_back({line, run}); }
+
 void RunDeferredOptions() {
   // Taken out first: a line may print, and nothing it runs defers again.
-  std::vector<std::pair<std::string, Splitter>> lines;
+  std::vector<std::pair<std::string, void (*)(const char*)>> lines;
   lines.swap(deferred);
-  for (const auto& l : lines) SetFromLine(l.first.c_str(), l.second);
+  for (const auto& l : lines) l.second(l.first.c_str());
 }
 
-void RunSetoptionSearching(const char* line) { SetWhileSearching(line, SplitSetoption); }
-void RunOptionSearching(const char* line) { SetWhileSearching(line, SplitOption); }
+void RunSetoptionSearching(const char* line) { SetWhileSearching(line, SplitSetoption, RunSetoption); }
+void RunOptionSearching(const char* line) { SetWhileSearching(line, SplitOption, RunOption); }
 
 void RunStyle(const char* line) {
   const char* word = WordAt(line, 1);

@@ -40,8 +40,11 @@ void XboardOptionFeatures(char* out, int room);
 void RunSetoption(const char* line);
 // "option N=V" (or "option N" for a button), xboard's form.
 void RunOption(const char* line);
-// Sets the options that waited for the end of a search; the command loop
-// calls it before each line.
+// Keeps a line of a setting that waits for the end of the search in
+// progress, for run to carry out then.
+void RunAfterSearch(const char* line, void (*run)(const char*));
+// Carries out the lines kept while a search ran, in their order; the command
+// loop calls it before each line, the engine's move before it ponders.
 void RunDeferredOptions();
 // The same two during a search.
 void RunSetoptionSearching(const char* line);

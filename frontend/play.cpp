@@ -3,6 +3,7 @@
 #include "board/position.h"
 #include "frontend/checkinput.h"
 #include "frontend/history.h"
+#include "frontend/options.h"
 #include "frontend/state.h"
 #include "frontend/think.h"
 #include "frontend/xboard.h"
@@ -51,9 +52,12 @@ bool PonderOnce(const SearchLimits* limits) {
 }
 
 // After the engine's move: ponders while pondering is on, the game is its
-// own and a reply is expected; plays on after each hit.
+// own and a reply is expected; plays on after each hit. The settings kept
+// during the think hold from the ponder search on.
 void PonderOnExpectedReply(const SearchLimits* limits) {
-  while (xboardMode && ponderOn && !forceMode && PonderOnce(limits)) {
+  for (;;) {
+    RunDeferredOptions();
+    if (!xboardMode || !ponderOn || forceMode || !PonderOnce(limits)) return;
     TrimHistory(gamePosition);
     FlushPongs();
   }

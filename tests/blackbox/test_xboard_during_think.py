@@ -1,8 +1,9 @@
 """What an xboard interface sends while the engine thinks with pondering on.
 A take-back during the ponder, a new think, and an edit that ends that
 think: the engine neither moves nor ponders afterwards, answers the next
-ping, and its board is the one the edit left. The ThreadSanitizer build
-runs this script too."""
+ping, and its board is the one the edit left. "hard", "easy" and "cores N"
+sent during a think (and "cores N" during a ponder) hold from the end of
+that search on. The ThreadSanitizer build runs this script too."""
 import os
 import re
 import sys
@@ -118,3 +119,113 @@ def test_an_edit_after_a_take_back_ends_the_think_without_a_ponder(game, style, 
         s.kill()
         oracle.close()
 
+
+E4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"
+
+
+def threads_of(s):
+    """The engine's threads as the system counts them: the helpers of a
+    search are made when a search first wants them and then stay."""
+    return len(os.listdir("/proc/%d/task" % s.proc.pid))
+
+
+def has_helpers(s, helpers, alone, seconds=5):
+    """Whether the helpers come within the time. At least: a sanitizer's
+    runtime starts a thread of its own with the first one."""
+    deadline = time.time() + seconds
+    while threads_of(s) < alone + helpers and time.time() < deadline:
+        time.sleep(0.05)
+    return threads_of(s) >= alone + helpers
+
+
+def placement_after(fen, move):
+    """The board field of fen after a plain move (no castling, en passant or
+    promotion): enough to tell which reply a ponder search assumed."""
+    rows = []
+    for row in fen.split()[0].split("/"):
+        rows.append([c for ch in row for c in ("." * int(ch) if ch.isdigit() else ch)])
+
+    def at(square):
+        return 8 - int(square[1]), ord(square[0]) - ord("a")
+    (fr, fc), (tr, tc) = at(move[:2]), at(move[2:4])
+    rows[tr][tc], rows[fr][fc] = rows[fr][fc], "."
+    return "/".join(re.sub(r"\.+", lambda m: str(len(m.group())), "".join(r)) for r in rows)
+
+
+def test_cores_sent_during_a_think_holds_from_its_end():
+    # The engine's own think: the ponder search after its move runs on the
+    # new count. An analysis: the think after it does.
+    for lines, during, ends in [(["hard", "st 1", "e2e4"], E4 + "\n", "\nmove "),
+                                (["analyze"], START + "\n", None)]:
+        s = xboard(lines=["new"])
+        try:
+            alone = threads_of(s)
+            for line in lines:
+                s.send(line)
+            s.expect(during)
+            s.send("cores 4")
+            time.sleep(0.3)
+            check(threads_of(s) == alone, "%s: threads changed during the search" % lines)
+            if ends:
+                s.expect(ends, timeout=20)
+            else:
+                s.send("exit")
+                s.send("go")
+            check(has_helpers(s, 3, alone),
+                  "%s: %d threads after the search, wanted %d" % (lines, threads_of(s), alone + 3))
+        finally:
+            s.kill()
+
+
+@pytest.mark.parametrize("reply", ["expected", "other"])
+def test_cores_sent_during_a_ponder_holds_from_its_end(reply):
+    """The expected reply makes the ponder the engine's think: the count
+    holds from the ponder after its move. Another reply ends the ponder: it
+    holds from the think on that reply."""
+    oracle = Oracle()
+    s = xboard(lines=["new", "hard", "st 0.3"])
+    try:
+        alone = threads_of(s)
+        s.send("e2e4")
+        s.expect("\nmove ", timeout=20)
+        answer = s.expect("\n").strip()
+        pondered = expect_re(s, FEN_LINE).strip().split("\n")[-1]
+        s.send("cores 4")
+        time.sleep(0.3)
+        check(threads_of(s) == alone, "threads changed during the ponder")
+        # Neither side has a castling, an en passant or a promotion this early.
+        after = oracle.legal_moves(moves=["e2e4", answer])
+        board = placement_after(E4, answer)
+        expected = [m for m in after if placement_after(board, m) == pondered.split()[0]]
+        check(len(expected) == 1, "pondered on %r: %r" % (pondered, expected))
+        if reply == "expected":
+            s.send(expected[0])
+            time.sleep(0.1)
+            check(threads_of(s) == alone, "threads changed on the ponder hit")
+            s.expect("\nmove ", timeout=20)
+        else:
+            s.send(sorted(after - set(expected))[0])
+        check(has_helpers(s, 3, alone),
+              "%s reply: %d threads, wanted %d" % (reply, threads_of(s), alone + 3))
+    finally:
+        s.kill()
+        oracle.close()
+
+
+@pytest.mark.parametrize("switch, ponders", [("easy", False), ("hard", True)])
+def test_hard_and_easy_sent_during_a_think_decide_the_ponder_after_it(switch, ponders):
+    s = xboard(lines=["new", "easy" if ponders else "hard", "st 0.5"])
+    try:
+        s.send("e2e4")
+        s.expect(E4 + "\n")
+        s.send(switch)
+        s.expect("\nmove ", timeout=20)
+        s.expect("\n")
+        # A ponder search shows its position and its lines at once.
+        after = s.drain(1.0)
+        check(bool(FEN_LINE.search(after)) == ponders,
+              "%s during the think; after the move: %r" % (switch, after[-600:]))
+        s.send("quit")
+        check(s.close() == 0, "exit status")
+    finally:
+        s.kill()
