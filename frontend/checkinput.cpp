@@ -77,6 +77,9 @@ void DeferPing(const char* line) {
   pendingPongs[pendingLength++] = '\n';
 }
 
+// xboard's "cores" during a search holds from its end, as Threads does.
+void DeferCores(const char* line) { RunAfterSearch(line, RunCores); }
+
 // The analysed position follows the board: a change restarts the analysis.
 void Restart() { searchShared.stop = STOP_RESTART; }
 void AnalyzeUndo(const char* line) {
@@ -141,12 +144,14 @@ const CommandRow ANALYZE_ROWS[] = {
   {"setoption", 8, RunSetoptionSearching}, {"result", 6, NewGame}, {"ping", 4, RunPing},
   {"option", 6, RunOptionSearching},
   {"undo", 1, AnalyzeUndo},  {"remove", 3, AnalyzeRemove}, {"setboard", 8, AnalyzeSetboard},
+  {"hard", 4, RunHard},      {"easy", 4, RunEasy},     {"cores", 5, DeferCores},
 };
 const CommandRow THINK_ROWS[] = {
   {"quit", 1, Quit},         {"isready", 7, ReadyOk},  {"?", 1, StopMove},
   {"stop", 4, StopMove},     {"setoption", 8, RunSetoptionSearching}, {"ping", 4, DeferPing},
   {"ponderhit", 9, PonderHit},
   {"option", 6, RunOptionSearching},
+  {"hard", 4, RunHard},      {"easy", 4, RunEasy},     {"cores", 5, DeferCores},
 };
 const CommandRow EPD_ROWS[] = {
   {"board", 1, ShowBoard},   {"quit", 1, Quit},        {"exit", 2, StopAbort},

@@ -29,24 +29,12 @@ static bool quitRequested = false;
 
 static void RunNothing(const char*) {}
 
-// xboard's pondering switch; the console takes it too.
-static void RunHard(const char*) { ponderOn = true; }
-static void RunEasy(const char*) { ponderOn = false; }
-
 // Both tables anew at N megabytes in all, as "-hash N" (xboard's "memory").
 static void RunMemory(const char* line) {
   const char* word = WordAt(line, 1);
   int32_t megabytes;
   if (!word || !ReadInt(word, &megabytes)) return;
   ResizeHashQuietly(megabytes);
-}
-
-// xboard's "cores N": threads for the next searches.
-static void RunCores(const char* line) {
-  const char* word = WordAt(line, 1);
-  int32_t n;
-  if (!word || !ReadInt(word, &n)) return;
-  SetSearchThreads(n);
 }
 
 static void RunQuit(const char*) { quitRequested = true; }

@@ -47,7 +47,13 @@ void TakeBackGameMove(Position* pos) {
     pos->undo_count = n;
     MarkSeam(pos);
   }
+  if (pos->undo_count == 0) return;
   UnmakeMove(pos);
+  // The move before is the last one again: pondering reads it. The board's
+  // take-back leaves it, which a search may, the game may not.
+  pos->last_move = pos->undo_count > 0 ? pos->undo[pos->undo_count - 1].move
+                   : OlderBelongs(pos)  ? older.back().move
+                                        : 0;
 }
 
 // The moved-out entries and the record's, as one list.

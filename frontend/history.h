@@ -9,7 +9,8 @@
 // search on top of it always has room.
 void TrimHistory(Position* pos);
 // Takes back the game's last move, from the entries moved out when the
-// record has none left; nothing at the game's start.
+// record has none left; nothing at the game's start. The position is as
+// it was before the move, its last move included.
 void TakeBackGameMove(Position* pos);
 // How often the game position has stood on the board, counting back over
 // the whole game.

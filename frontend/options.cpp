@@ -23,31 +23,38 @@ const int32_t MEMORY_MAX_MB = 1024;
 int32_t HashInUse() { return HashMegabytes(); }
 // The size lines show at a console and after "xboard", as at start-up.
 void ApplyHash(int32_t mb) { ResizeHashTables(mb); }
+int32_t MultiPVInUse() { return searchOptions.multiPV; }
 void ApplyMultiPV(int32_t n) { searchOptions.multiPV = n; }
+int32_t StyleInUse() { return searchOptions.style; }
 void ApplyStyle(int32_t style) { searchOptions.style = style; }
+int32_t OverheadInUse() { return moveOverhead; }
 void ApplyOverhead(int32_t ms) { moveOverhead = ms; }
 void ApplyClearHash(int32_t) { ClearAllTables(); }
+int32_t PonderInUse() { return ponderOn; }
 void ApplyPonder(int32_t on) { ponderOn = on != 0; }
-void ApplyThreads(int32_t n) { SetSearchThreads(n); }
 int32_t ThreadsInUse() { return SearchThreads(); }
+void ApplyThreads(int32_t n) { SetSearchThreads(n); }
+int32_t Chess960InUse() { return chess960Mode; }
 // Castling as king takes rook, KQkq as the outermost rooks.
 void ApplyChess960(int32_t on) { chess960Mode = on != 0; }
 
 const OptionRow OPTIONS[] = {
-    {"Hash", OPTION_SPIN, 32, 1, MAX_HASH_MB, nullptr, false, false, HashInUse, ApplyHash, nullptr},
-    {"MultiPV", OPTION_SPIN, 1, 1, MAX_MULTI_PV, nullptr, false, true, nullptr, ApplyMultiPV, nullptr},
-    {"Style", OPTION_COMBO, STYLE_CLASSIC, 0, STYLE_COUNT - 1, STYLE_NAME, true, true, nullptr,
-     ApplyStyle, nullptr},
+    {"Hash", OPTION_SPIN, 1, MAX_HASH_MB, nullptr, false, false, HashInUse, ApplyHash, nullptr},
+    {"MultiPV", OPTION_SPIN, 1, MAX_MULTI_PV, nullptr, false, true, MultiPVInUse, ApplyMultiPV,
+     nullptr},
+    {"Style", OPTION_COMBO, 0, STYLE_COUNT - 1, STYLE_NAME, true, true, StyleInUse, ApplyStyle,
+     nullptr},
     // xboard sets it with "cores"; the machine decides the most.
-    {"Threads", OPTION_SPIN, 1, 1, 0, nullptr, false, false, ThreadsInUse, ApplyThreads,
+    {"Threads", OPTION_SPIN, 1, 0, nullptr, false, false, ThreadsInUse, ApplyThreads,
      MaxSearchThreads},
-    {"Move Overhead", OPTION_SPIN, DEFAULT_MOVE_OVERHEAD, 0, 5000, nullptr, true, true, nullptr,
-     ApplyOverhead, nullptr},
-    {"Clear Hash", OPTION_BUTTON, 0, 0, 0, nullptr, true, false, nullptr, ApplyClearHash, nullptr},
+    {"Move Overhead", OPTION_SPIN, 0, 5000, nullptr, true, true, OverheadInUse, ApplyOverhead,
+     nullptr},
+    {"Clear Hash", OPTION_BUTTON, 0, 0, nullptr, true, false, nullptr, ApplyClearHash, nullptr},
     // xboard sets it with "hard" and "easy".
-    {"Ponder", OPTION_CHECK, 0, 0, 1, nullptr, false, true, nullptr, ApplyPonder, nullptr},
+    {"Ponder", OPTION_CHECK, 0, 1, nullptr, false, true, PonderInUse, ApplyPonder, nullptr},
     // xboard has its variants; the move texts must not change during a search.
-    {"UCI_Chess960", OPTION_CHECK, 0, 0, 1, nullptr, false, false, nullptr, ApplyChess960, nullptr},
+    {"UCI_Chess960", OPTION_CHECK, 0, 1, nullptr, false, false, Chess960InUse, ApplyChess960,
+     nullptr},
 };
 
 const char* KIND_NAME[] = {"spin", "check", "combo", "button"};
@@ -130,9 +137,9 @@ bool SplitOption(const char* line, const char** name, int* nameLength, const cha
 
 typedef bool (*Splitter)(const char*, const char**, int*, const char**, int*);
 
-// Lines of options that cannot change during a search, with their form, run
-// once it is over.
-std::vector<std::pair<std::string, Splitter>> deferred;
+// Lines of settings that cannot change during a search, with the command
+// that runs each once it is over.
+std::vector<std::pair<std::string, void (*)(const char*)>> deferred;
 
 void SetFromLine(const char* line, Splitter split) {
   const char *name, *value;
@@ -145,14 +152,14 @@ void SetFromLine(const char* line, Splitter split) {
 }
 
 // During a search only the rows that can change then are set at once; the
-// others wait for its end.
-void SetWhileSearching(const char* line, Splitter split) {
+// others wait for its end, when run sets them.
+void SetWhileSearching(const char* line, Splitter split, void (*run)(const char*)) {
   const char *name, *value;
   int nameLength, valueLength;
   if (!split(line, &name, &nameLength, &value, &valueLength)) return;
   const OptionRow* r = FindOption(name, nameLength);
   if (r && !r->live) {
-    deferred.push_back({line, split});
+    RunAfterSearch(line, run);
     return;
   }
   SetOptionByName(name, nameLength, value, valueLength, line);
@@ -223,7 +230,7 @@ bool SetOptionByName(const char* name, int nameLength, const char* value, int va
 void PrintUciOptions() {
   for (const OptionRow& r : OPTIONS) {
     OutF("option name %s type %s", r.name, KIND_NAME[r.kind]);
-    const int32_t def = r.shown ? r.shown() : r.def;
+    const int32_t def = r.now ? r.now() : 0;
     switch (r.kind) {
       case OPTION_SPIN:
         OutF(" default %d min %d max %d", (int)def, (int)r.min, (int)OptionMax(&r));
@@ -245,7 +252,7 @@ void XboardOptionFeatures(char* out, int room) {
   out[0] = '\0';
   for (const OptionRow& r : OPTIONS) {
     if (!r.xboard || n >= room) continue;
-    const int32_t def = r.shown ? r.shown() : r.def;
+    const int32_t def = r.now ? r.now() : 0;
     int k = 0;
     switch (r.kind) {
       case OPTION_SPIN:
@@ -257,9 +264,10 @@ void XboardOptionFeatures(char* out, int room) {
         break;
       case OPTION_COMBO:
         k = snprintf(out + n, room - n, " option=\"%s -combo", r.name);
-        // xboard shows the first choice unless one is marked; the default is first.
+        // The choice in force is marked; xboard would show the first one.
         for (int i = 0; r.choices[i] && n + k < room; i++)
-          k += snprintf(out + n + k, room - n - k, "%s %s", i ? " ///" : "", r.choices[i]);
+          k += snprintf(out + n + k, room - n - k, "%s %s%s", i ? " ///" : "", i == def ? "*" : "",
+                        r.choices[i]);
         if (n + k < room) k += snprintf(out + n + k, room - n - k, "\"");
         break;
       case OPTION_BUTTON:
@@ -274,15 +282,17 @@ void XboardOptionFeatures(char* out, int room) {
 void RunSetoption(const char* line) { SetFromLine(line, SplitSetoption); }
 void RunOption(const char* line) { SetFromLine(line, SplitOption); }
 
+void RunAfterSearch(const char* line, void (*run)(const char*)) { deferred.push_back({line, run}); }
+
 void RunDeferredOptions() {
   // Taken out first: a line may print, and nothing it runs defers again.
-  std::vector<std::pair<std::string, Splitter>> lines;
+  std::vector<std::pair<std::string, void (*)(const char*)>> lines;
   lines.swap(deferred);
-  for (const auto& l : lines) SetFromLine(l.first.c_str(), l.second);
+  for (const auto& l : lines) l.second(l.first.c_str());
 }
 
-void RunSetoptionSearching(const char* line) { SetWhileSearching(line, SplitSetoption); }
-void RunOptionSearching(const char* line) { SetWhileSearching(line, SplitOption); }
+void RunSetoptionSearching(const char* line) { SetWhileSearching(line, SplitSetoption, RunSetoption); }
+void RunOptionSearching(const char* line) { SetWhileSearching(line, SplitOption, RunOption); }
 
 void RunStyle(const char* line) {
   const char* word = WordAt(line, 1);

@@ -8,11 +8,14 @@ enum { OPTION_SPIN, OPTION_CHECK, OPTION_COMBO, OPTION_BUTTON };
 struct OptionRow {
   const char* name;
   int32_t kind;
-  int32_t def, min, max;       // a check's default is 0 or 1, a combo's an index
+  int32_t min, max;
   const char* const* choices;  // a combo's values, ending with nullptr
   bool xboard;                 // offered to xboard as a feature (the rest it sets its own way)
   bool live;                   // takes effect during a search; the others wait for its end
-  int32_t (*shown)();          // the default to offer, when it is the value in use
+  // The value in force (a check's 0 or 1, a combo's index), offered as the
+  // default: an interface that sends the defaults back changes nothing. A
+  // button has none.
+  int32_t (*now)();
   void (*apply)(int32_t value);
   int32_t (*upper)();          // the most, when the machine decides it
 };
@@ -40,8 +43,11 @@ void XboardOptionFeatures(char* out, int room);
 void RunSetoption(const char* line);
 // "option N=V" (or "option N" for a button), xboard's form.
 void RunOption(const char* line);
-// Sets the options that waited for the end of a search; the command loop
-// calls it before each line.
+// Keeps a line of a setting that waits for the end of the search in
+// progress, for run to carry out then.
+void RunAfterSearch(const char* line, void (*run)(const char*));
+// Carries out the lines kept while a search ran, in their order; the command
+// loop calls it before each line, the engine's move before it ponders.
 void RunDeferredOptions();
 // The same two during a search.
 void RunSetoptionSearching(const char* line);

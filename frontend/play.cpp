@@ -3,6 +3,7 @@
 #include "board/position.h"
 #include "frontend/checkinput.h"
 #include "frontend/history.h"
+#include "frontend/options.h"
 #include "frontend/state.h"
 #include "frontend/think.h"
 #include "frontend/xboard.h"
@@ -40,8 +41,7 @@ bool PonderOnce(const SearchLimits* limits) {
   moveBudget = INFINITE_TIME;
   SearchLimits unclocked = *limits;
   unclocked.budget = INFINITE_TIME;
-  Think(&ponderPosition, &unclocked);
-  const bool played = ponder.hit && searchShared.stop != STOP_ABORT;
+  const bool played = Think(&ponderPosition, &unclocked) && ponder.hit;
   ponder.pondering = false;
   ponder.answerWaits = false;
   // The latest budget the clock gave, for the next move.
@@ -52,9 +52,12 @@ bool PonderOnce(const SearchLimits* limits) {
 }
 
 // After the engine's move: ponders while pondering is on, the game is its
-// own and a reply is expected; plays on after each hit.
+// own and a reply is expected; plays on after each hit. The settings kept
+// during the think hold from the ponder search on.
 void PonderOnExpectedReply(const SearchLimits* limits) {
-  while (xboardMode && ponderOn && !forceMode && PonderOnce(limits)) {
+  for (;;) {
+    RunDeferredOptions();
+    if (!xboardMode || !ponderOn || forceMode || !PonderOnce(limits)) return;
     TrimHistory(gamePosition);
     FlushPongs();
   }
@@ -65,8 +68,10 @@ void PonderOnExpectedReply(const SearchLimits* limits) {
 void PlayEngineMove(SearchLimits* limits) {
   BudgetFromXboardClock();
   limits->budget = moveBudget;
-  Think(gamePosition, limits);
+  const bool played = Think(gamePosition, limits);
   TrimHistory(gamePosition);
   FlushPongs();
-  PonderOnExpectedReply(limits);
+  // A think that a command ended has no move to ponder after; the command
+  // runs next.
+  if (played) PonderOnExpectedReply(limits);
 }

@@ -10,7 +10,7 @@
 const SearchEvents ENGINE_EVENTS = {nullptr, ReportStart, ReportRootMove, ReportIteration,
                                     CheckInput};
 
-void Think(Position* pos, const SearchLimits* limits) {
+bool Think(Position* pos, const SearchLimits* limits) {
   // Mated or stalemated: nothing to search.
   const bool noMove = !HasLegalMove(pos, 0);
   Move best = 0;
@@ -24,17 +24,18 @@ void Think(Position* pos, const SearchLimits* limits) {
   }
   // "go infinite" answers only when asked, also after ending by itself.
   if (searchShared.stop != STOP_ABORT && ponder.answerWaits) WaitForCommand(MODE_THINK);
-  if (searchShared.stop == STOP_ABORT) return;
+  if (searchShared.stop == STOP_ABORT) return false;
   if (best == 0) {
     // A UCI interface waits for an answer even without a move.
     if (noMove)
       AnnounceNoMove(pos);
     else if (uciMode)
       AnnounceNullMove();
-    return;
+    return false;
   }
   AnnounceMove(best, uciMode ? ExpectedReply(pos, best) : 0);
   MakeMove(pos, best);
+  return true;
 }
 
 void Analyze(Position* pos) {

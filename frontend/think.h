@@ -10,8 +10,9 @@ extern const SearchEvents ENGINE_EVENTS;
 
 // Thinks for the side to move within limits (the interface's lag comes off
 // the budget), announces the answer and plays it on pos. An answer that
-// waits for "stop" is held until then.
-void Think(Position* pos, const SearchLimits* limits);
+// waits for "stop" is held until then. True when a move was played: not
+// when there was none, nor when a command ended the search without one.
+bool Think(Position* pos, const SearchLimits* limits);
 // Analyses pos until stopped, afresh whenever the position changes under
 // it; pos is left unchanged by the search itself.
 void Analyze(Position* pos);

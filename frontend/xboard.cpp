@@ -5,6 +5,7 @@
 #include "board/position.h"
 #include "frontend/options.h"
 #include "frontend/state.h"
+#include "search/pool.h"
 #include "search/timeman.h"
 #include "shell/utils.h"
 #include "shell/words.h"
@@ -67,6 +68,19 @@ void RunVariant(const char* line) {
 // The line comes back with its second letter made an "o": "ping 7" -> "pong 7".
 void RunPing(const char* line) {
   OutF("%c%c%s\n", line[0], 'o', line + 2);
+}
+
+// The pondering switch; the console takes it too. Read after each move, so
+// that during a think it holds from that think's end.
+void RunHard(const char*) { ponderOn = true; }
+void RunEasy(const char*) { ponderOn = false; }
+
+// "cores N": threads for the next searches.
+void RunCores(const char* line) {
+  const char* word = WordAt(line, 1);
+  int32_t n;
+  if (!word || !ReadInt(word, &n)) return;
+  SetSearchThreads(n);
 }
 
 // Fixed time per move in seconds, truncated to whole milliseconds.

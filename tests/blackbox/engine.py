@@ -43,7 +43,7 @@ UCI_ANSWER = ("id name Sorlet 5.5 QX\nid author Orlund\n"
        "option name Ponder type check default false\n"
        "option name UCI_Chess960 type check default false\nuciok\n")
 XBOARD_FEATURE = ('\nfeature myname="Sorlet 5.5 QX" setboard=1 analyze=1 colors=0 san=0 ping=1'
-           ' name=1 sigint=0 memory=1 smp=1 variants="normal,fischerandom" option="Style -combo classic /// modern"'
+           ' name=1 sigint=0 memory=1 smp=1 variants="normal,fischerandom" option="Style -combo *classic /// modern"'
            ' option="Move Overhead -spin 10 0 5000" option="Clear Hash -button" done=1\n\n')
 
 

@@ -7,6 +7,7 @@ Needs SORLET_CMAKE, SORLET_BUILD and SORLET_GROFF (or: test_install.py ENGINE CM
 BUILD_DIR GROFF)."""
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -24,7 +25,10 @@ FILES = ["bin/sorlet", "bin/sorlet_rt", "share/man/man6/sorlet.6",
          "share/doc/sorlet/README.md", "share/doc/sorlet/LICENSE",
          "share/doc/sorlet/doc/protocols.md", "share/doc/sorlet/doc/testing.md",
          "share/doc/sorlet/doc/speed.md", "share/doc/sorlet/doc/development.md",
-         "share/doc/sorlet/examples/tactics.epd", "share/games/plugins/xboard/sorlet.eng"]
+         "share/doc/sorlet/examples/tactics.epd", "share/games/plugins/xboard/sorlet.eng",
+         "share/games/plugins/xboard/sorlet-modern.eng"]
+# xboard's engine-list entries: the file, the style its command plays.
+ENTRIES = [("sorlet.eng", "classic"), ("sorlet-modern.eng", "modern")]
 
 
 def install(prefix):
@@ -69,9 +73,21 @@ def test_install_puts_every_file_in_place_and_the_programs_run():
             for link in re.findall(r"\]\(([^)#:]+)\)", open(os.path.join(prefix, f)).read()):
                 target = os.path.join(os.path.dirname(os.path.join(prefix, f)), link)
                 check(os.path.isfile(target), "%s links to a missing %s" % (f, link))
-        # xboard's engine-list format: its header line, the command, the variants.
-        eng = open(os.path.join(prefix, "share/games/plugins/xboard/sorlet.eng")).read()
-        check(eng.splitlines() == ["plugin spec 0.0", "sorlet", "chess"], "engine list: %r" % eng)
+        # xboard's engine-list format: its header line, the command, the
+        # variants. The command, run as xboard runs it, plays its style and
+        # offers it as the choice in force.
+        for name, style in ENTRIES:
+            eng = open(os.path.join(prefix, "share/games/plugins/xboard", name)).read()
+            command = "sorlet -style " + style
+            check(eng.splitlines() == ["plugin spec 0.0", command, "chess"],
+                  "%s: %r" % (name, eng))
+            words = shlex.split(command)
+            shown = subprocess.run([os.path.join(prefix, "bin", words[0])] + words[1:],
+                                   input="xboard\nprotover 2\nuci\nquit\n", capture_output=True,
+                                   text=True, timeout=60).stdout
+            check("option name Style type combo default %s " % style in shown and
+                  re.search(r'option="Style -combo [^"]*\*%s\b' % style, shown),
+                  "%s: %r" % (name, shown[-900:]))
 
 
 def test_man_page_renders_without_warnings():
@@ -92,9 +108,10 @@ def test_man_page_renders_without_warnings():
         example = os.path.join(d, "share/doc/sorlet/examples/tactics.epd")
         check(("\n.B epdtest %s 0.5\n" % example) in source and os.path.isfile(example),
               "man page example: %r" % re.findall(r"epdtest \S+", source))
-        eng = os.path.join(d, "share/games/plugins/xboard/sorlet.eng")
-        check(("\n.I %s\n" % eng) in source and os.path.isfile(eng),
-              "man page lacks the engine-list path")
+        for name, _ in ENTRIES:
+            eng = os.path.join(d, "share/games/plugins/xboard", name)
+            check(("\n.I %s\n" % eng) in source and os.path.isfile(eng),
+                  "man page lacks the engine-list path %s" % eng)
         check("@" not in source, "placeholder left in the man page")
 
 

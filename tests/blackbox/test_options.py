@@ -21,7 +21,7 @@ ROWS = [
     "option name Ponder type check default false",
     "option name UCI_Chess960 type check default false",
 ]
-XBOARD = ['option="Style -combo classic /// modern"', 'option="Move Overhead -spin 10 0 5000"',
+XBOARD = ['option="Style -combo *classic /// modern"', 'option="Move Overhead -spin 10 0 5000"',
           'option="Clear Hash -button"']
 
 
@@ -56,6 +56,64 @@ def test_every_row_is_offered():
     out = run(["xboard", "protover 2"])
     feature = [l for l in out.split("\n") if l.startswith("feature ")]
     check(len(feature) == 1 and " ".join(XBOARD) + " done=1" in feature[0], "features: %r" % feature)
+
+
+def uci_rows(out):
+    """The option rows of the last answer to "uci"."""
+    return re.findall(r"^option name .*$", out.split("uciok")[-2], re.M)
+
+
+def test_every_row_offers_the_value_in_force():
+    # Each row's default is what the engine now uses, however it was set:
+    # the command line, setoption, or xboard's commands of its own.
+    changed = [
+        "option name Hash type spin default 16 min 1 max 32768",
+        "option name MultiPV type spin default 3 min 1 max 128",
+        "option name Style type combo default modern var classic var modern",
+        "option name Threads type spin default 2 min 1 max %d" % max(64, os.cpu_count() or 1),
+        "option name Move Overhead type spin default 50 min 0 max 5000",
+        "option name Clear Hash type button",
+        "option name Ponder type check default true",
+        "option name UCI_Chess960 type check default true",
+    ]
+    settings = [("Hash", "16"), ("MultiPV", "3"), ("Style", "modern"), ("Threads", "2"),
+                ("Move Overhead", "50"), ("Ponder", "true"), ("UCI_Chess960", "true")]
+    args = [w for name, value in settings for w in ("-option", "%s=%s" % (name, value))]
+    for how, lines, argv in [
+            ("command line", ["uci"], args),
+            ("-style and -hash", ["uci"] + ["setoption name %s value %s" % s for s in settings
+                                            if s[0] not in ("Hash", "Style")] + ["uci"],
+             ["-style", "modern", "-hash", "16"]),
+            ("setoption", ["uci"] + ["setoption name %s value %s" % s for s in settings] + ["uci"],
+             []),
+            ("xboard", ["xboard", "memory 16", "cores 2", "hard", "variant fischerandom",
+                        "option Style=modern", "option Move Overhead=50", "option MultiPV=3",
+                        "uci"], [])]:
+        rows = uci_rows(run(lines, args=argv))
+        check(rows == changed, "%s: %r" % (how, rows))
+    # xboard's features carry them too: the combo marks the choice in force.
+    out = run(["xboard", "protover 2"], args=["-style", "modern", "-option", "Move Overhead=50"])
+    check('option="Style -combo classic /// *modern" option="Move Overhead -spin 50 0 5000"' in out,
+          "features: %r" % out[-500:])
+
+
+def test_the_defaults_sent_back_change_nothing():
+    # A GUI that sends every shown default back keeps the engine as started.
+    search = ["position fen " + FEN, "go depth 7", "WAIT"]
+    for argv in (["-style", "modern"], ["-option", "MultiPV=2"], []):
+        rows = uci_rows(run(["uci"], args=argv))
+        back = []
+        for row in rows:
+            m = re.match(r"option name (.+?) type (\w+)(?: default (\S+))?", row)
+            if m.group(2) != "button":
+                back.append("setoption name %s value %s" % (m.group(1), m.group(3)))
+        check(len(back) == len(rows) - 1, "%r: rows %r" % (argv, rows))
+        alone = run(["uci"] + search, args=argv)
+        sent = run(["uci"] + back + ["uci"] + search, args=argv)
+        check(uci_rows(sent) == rows, "%r: the defaults moved: %r" % (argv, uci_rows(sent)))
+        lines = r"^info multipv (\d) depth 7 .*?nodes (\d+)"
+        check(re.findall(lines, sent, re.M) == re.findall(lines, alone, re.M) != [],
+              "%r: the search changed" % argv)
 
 
 def test_each_row_in_each_form():
@@ -165,7 +223,8 @@ def test_an_option_that_cannot_change_during_a_search_waits_for_its_end():
 
 
 if __name__ == "__main__":
-    main([test_every_row_is_offered, test_each_row_in_each_form,
+    main([test_every_row_is_offered, test_every_row_offers_the_value_in_force,
+          test_the_defaults_sent_back_change_nothing, test_each_row_in_each_form,
           test_summary_lines_carry_seldepth_nps_and_hashfull,
           test_move_overhead_comes_off_the_budget, test_bad_values_and_unknown_names_change_nothing,
           test_an_option_that_cannot_change_during_a_search_waits_for_its_end])

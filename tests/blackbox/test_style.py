@@ -52,7 +52,7 @@ def test_every_form_picks_the_same_style():
     check(nodes == modern, "console")
     out, nodes = transcript(["xboard", "protover 2", "option Style=modern", "uci",
                              "position fen " + FEN, "go depth 7", "WAIT"])
-    check('option="Style -combo classic /// modern"' in out, "no feature: %r" % out[:400])
+    check('option="Style -combo *classic /// modern"' in out, "no feature: %r" % out[:400])
     check(nodes == modern, "xboard")
 
 

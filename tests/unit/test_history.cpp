@@ -3,7 +3,9 @@
 // tell positions apart.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "board/position.h"
 #include "frontend/gamefen.h"
@@ -100,6 +102,63 @@ TEST_F(GameFixture, RightsAndEnPassantInTheCount) {
       }
     }
     EXPECT_EQ(GameRepetitionCount(gamePosition), c.total) << c.fen << " " << c.moves[0];
+  }
+}
+
+// Every field of the game position a take-back restores, the record's
+// entries and the last move included.
+void ExpectSameGame(const Position* a, const Position* b, const char* after) {
+  SCOPED_TRACE(after);
+  EXPECT_EQ(0, memcmp(a->bitboards, b->bitboards, sizeof a->bitboards));
+  EXPECT_EQ(0, memcmp(a->board, b->board, sizeof a->board));
+  EXPECT_EQ(0, memcmp(a->count, b->count, sizeof a->count));
+  EXPECT_EQ(a->castling, b->castling);
+  EXPECT_EQ(a->ep, b->ep);
+  EXPECT_EQ(a->epkey, b->epkey);
+  EXPECT_EQ(a->fifty, b->fifty);
+  EXPECT_EQ(a->hash, b->hash);
+  EXPECT_EQ(a->pawnhash, b->pawnhash);
+  EXPECT_EQ(a->king[0], b->king[0]);
+  EXPECT_EQ(a->king[1], b->king[1]);
+  EXPECT_EQ(a->material[0], b->material[0]);
+  EXPECT_EQ(a->material[1], b->material[1]);
+  EXPECT_EQ(a->side, b->side);
+  EXPECT_EQ(a->opp, b->opp);
+  EXPECT_EQ(a->ply, b->ply);
+  EXPECT_EQ(a->last_move, b->last_move);
+  ASSERT_EQ(a->undo_count, b->undo_count);
+  for (int i = 0; i < a->undo_count; i++) {
+    EXPECT_EQ(a->undo[i].move, b->undo[i].move) << i;
+    EXPECT_EQ(a->undo[i].hash, b->undo[i].hash) << i;
+  }
+}
+
+// A take-back leaves the game as it stood before the move, its last move
+// too: pondering after the engine's next move starts from it. Captures,
+// en passant, a promotion and both castlings, then a game long enough that
+// the record is trimmed and refilled on the way back.
+TEST_F(GameFixture, TakeBackLeavesTheGameAsBeforeTheMove) {
+  const char* const GAME[] = {"e2e4", "d7d5", "e4d5", "c7c5", "d5c6", "g8f6", "c6b7", "b8d7",
+                              "b7a8q", "e7e6", "g1f3", "f8c5", "f1e2", "e8g8", "e1g1"};
+  const int n = sizeof GAME / sizeof GAME[0];
+  std::vector<Position*> before;
+  for (const char* m : GAME) {
+    before.push_back(NewPosition());
+    CopyPosition(before.back(), gamePosition);
+    ASSERT_TRUE(EnterMove(m)) << m;
+  }
+  for (int i = n - 1; i >= 0; i--) {
+    TakeBackGameMove(gamePosition);
+    ExpectSameGame(before[i], gamePosition, GAME[i]);
+  }
+  for (Position* p : before) FreePosition(p);
+
+  for (int ply = 0; ply < 1500; ply++) ASSERT_TRUE(EnterMove(SHUFFLE[ply % 4]));
+  for (int left = 1499; left >= 0; left--) {
+    TakeBackGameMove(gamePosition);
+    const std::vector<Move> moves = GameMoves(gamePosition);
+    ASSERT_EQ(moves.size(), (size_t)left);
+    ASSERT_EQ(gamePosition->last_move, left > 0 ? moves.back() : 0u) << left;
   }
 }
 
