@@ -31,6 +31,8 @@ const uint8_t* EmbeddedNetBytes(size_t* size) {
   return sorletEmbeddedNet;
 }
 
+const char* EmbeddedNetFile() { return SORLET_NET_FILE; }
+
 bool LoadEmbeddedNet(char* message) {
   size_t size;
   const uint8_t* bytes = EmbeddedNetBytes(&size);

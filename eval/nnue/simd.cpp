@@ -26,16 +26,22 @@ int ChooseNnuePath() {
 
 const char* NnuePathName(int path) { return path == NNUE_AVX2 ? "AVX2" : "portable"; }
 
-// Unsigned arithmetic: the wrap of int16 without an overflow in int.
+// Unsigned arithmetic: the wrap of int16 without an overflow in int. A
+// tile of the row at a time, which the compiler keeps in registers while
+// every column is added.
 void UpdateColumnsPortable(int16_t* out, const int16_t* in, const int16_t* const* add, int adds,
                            const int16_t* const* sub, int subs) {
-  uint16_t v[NNUE_HIDDEN];
-  for (int j = 0; j < NNUE_HIDDEN; j++) v[j] = (uint16_t)in[j];
-  for (int k = 0; k < adds; k++)
-    for (int j = 0; j < NNUE_HIDDEN; j++) v[j] = (uint16_t)(v[j] + (uint16_t)add[k][j]);
-  for (int k = 0; k < subs; k++)
-    for (int j = 0; j < NNUE_HIDDEN; j++) v[j] = (uint16_t)(v[j] - (uint16_t)sub[k][j]);
-  for (int j = 0; j < NNUE_HIDDEN; j++) out[j] = (int16_t)v[j];
+  const int TILE = 64;
+  static_assert(NNUE_HIDDEN % TILE == 0, "the accumulator is whole tiles");
+  for (int t = 0; t < NNUE_HIDDEN; t += TILE) {
+    uint16_t v[TILE];
+    for (int j = 0; j < TILE; j++) v[j] = (uint16_t)in[t + j];
+    for (int k = 0; k < adds; k++)
+      for (int j = 0; j < TILE; j++) v[j] = (uint16_t)(v[j] + (uint16_t)add[k][t + j]);
+    for (int k = 0; k < subs; k++)
+      for (int j = 0; j < TILE; j++) v[j] = (uint16_t)(v[j] - (uint16_t)sub[k][t + j]);
+    for (int j = 0; j < TILE; j++) out[t + j] = (int16_t)v[j];
+  }
 }
 
 static inline int Clamp(int x) { return x < 0 ? 0 : x > NNUE_QA ? NNUE_QA : x; }

@@ -31,7 +31,9 @@ std::string TempPath(const char* what) {
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   FILE* f = fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr) << path;
-  ASSERT_EQ(fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+  if (!bytes.empty()) {
+    ASSERT_EQ(fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+  }
   ASSERT_EQ(fclose(f), 0);
 }
 
@@ -217,11 +219,12 @@ TEST(NnueFile, LongPathKeepsTheReason) {
   EXPECT_EQ(text.substr(text.size() - 10), "directory)") << text;
 }
 
-// The build embeds the repository's net, which loads as any file does.
-TEST(NnueFile, EmbeddedNetIsTheRepositoryFile) {
+// The build embeds the file it names (the repository's nets/default.nnue
+// unless told otherwise), which loads as any file does.
+TEST(NnueFile, EmbeddedNetIsTheFileBuiltIn) {
   size_t size;
   const uint8_t* bytes = EmbeddedNetBytes(&size);
-  const std::vector<uint8_t> file = ReadBytes(std::string(SORLET_TEST_DATA) + "/../../nets/default.nnue");
+  const std::vector<uint8_t> file = ReadBytes(EmbeddedNetFile());
   ASSERT_EQ(size, file.size());
   EXPECT_EQ(memcmp(bytes, file.data(), size), 0);
   char message[NET_MESSAGE_SIZE];

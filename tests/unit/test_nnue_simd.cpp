@@ -87,7 +87,12 @@ TEST(NnueSimd, SameAsPortableOnEdgeRows) {
     }
     for (int j = 0; j < 2 * H; j++)
       w[j] = flat ? (round % 2 ? NNUE_OUT_WEIGHT_MAX : -NNUE_OUT_WEIGHT_MAX) : pick(WEIGHTS, sizeof WEIGHTS / 2);
-    ASSERT_EQ(OutputSumPortable(us, them, w), OutputSumAvx2(us, them, w)) << "round " << round;
+    uint32_t sums[2];
+    for (int path : {NNUE_PORTABLE, NNUE_AVX2}) {
+      PathScope scope(path);
+      sums[path] = OutputSum(us, them, w);
+    }
+    ASSERT_EQ(sums[0], sums[1]) << "round " << round;
 
     const int adds = (int)(rng.Next() % 33), subs = (int)(rng.Next() % 3);
     const int16_t* add[32];
@@ -97,11 +102,12 @@ TEST(NnueSimd, SameAsPortableOnEdgeRows) {
     for (int k = 0; k < adds; k++) add[k] = columns[k];
     for (int k = 0; k < subs; k++) sub[k] = columns[31 - k];
     UpdateColumnsPortable(out[0], in, add, adds, sub, subs);
-    UpdateColumnsAvx2(out[1], in, add, adds, sub, subs);
+    PathScope scope(NNUE_AVX2);
+    UpdateColumns(out[1], in, add, adds, sub, subs);
     ASSERT_EQ(memcmp(out[0], out[1], sizeof out[0]), 0) << "round " << round;
-    // In place, as a lazy update of one entry may be.
+    // In place, as an update of one entry may be.
     memcpy(out[1], in, sizeof in);
-    UpdateColumnsAvx2(out[1], out[1], add, adds, sub, subs);
+    UpdateColumns(out[1], out[1], add, adds, sub, subs);
     ASSERT_EQ(memcmp(out[0], out[1], sizeof out[0]), 0) << "in place, round " << round;
   }
 }
