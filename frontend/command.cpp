@@ -6,6 +6,7 @@
 
 #include "board/position.h"
 #include "eval/eval.h"
+#include "eval/modern/endgame.h"
 #include "frontend/commands.h"
 #include "frontend/display.h"
 #include "frontend/help.h"
@@ -82,11 +83,17 @@ static void RunAttacks(const char*) { PrintAttacks(gamePosition); }
 
 static void RunBoard(const char*) { PrintBoard(gamePosition); }
 
-// The evaluation of the style in force.
+// The evaluation of the style in force; in the modern style, the endgame
+// rule that changed it, if one did.
 static void RunEval(const char*) {
-  int score = searchStyle == STYLE_MODERN ? ModernEvaluate(MainSearchThread()->modern, gamePosition)
-                                          : Evaluate(gamePosition, -50000, 50000);
-  OutF("eval = %d\n", score);
+  if (searchStyle != STYLE_MODERN) {
+    OutF("eval = %d\n", Evaluate(gamePosition, -50000, 50000));
+    return;
+  }
+  const int base = ModernBaseEvaluate(MainSearchThread()->modern, gamePosition);
+  const EndgameVerdict v = JudgeEndgame(gamePosition, base);
+  if (v.rule != ENDGAME_NONE) OutF("endgame = %s: %d -> %d\n", ENDGAME_RULE_NAME[v.rule], base, v.score);
+  OutF("eval = %d\n", v.score);
 }
 
 static void RunFen(const char*) {

@@ -3,13 +3,19 @@
 #pragma once
 #include "search/alphabeta.h"
 #include "search/evalcache.h"
+#include "eval/modern/endgame.h"
 #include "eval/modern/evaluate.h"
 #include "search/modern/record.h"
 
-// The full score for the side to move (no window, no lazy exit), from the
-// thread's caches.
-inline int ModernEvaluate(const ModernThread* t, const Position* pos) {
+// The evaluation's own score for the side to move (no window, no lazy
+// exit), from the thread's caches.
+inline int ModernBaseEvaluate(const ModernThread* t, const Position* pos) {
   return EvaluateModern(pos, t->meval);
+}
+
+// The full score: the endgame knowledge applies to whatever evaluates.
+inline int ModernEvaluate(const ModernThread* t, const Position* pos) {
+  return AdjustForEndgame(pos, ModernBaseEvaluate(t, pos));
 }
 
 // What the search uses: a set-up with dozens of queens can evaluate beyond
