@@ -2,8 +2,11 @@
 // positions leave after a few counts.
 #include "eval/modern/endgame.h"
 
+#include "eval/modern/kbnk.h"
+
 const char* const ENDGAME_RULE_NAME[ENDGAME_RULE_COUNT] = {
   "none", "no mating material", "no mating material for the side ahead", "wrong rook's pawn",
+  "KBNK",
 };
 
 namespace {
@@ -81,6 +84,11 @@ EndgameVerdict JudgeEndgame(const Position* pos, int eval) {
   if (pos->count[WK] != 1 || pos->count[BK] != 1) return {ENDGAME_NONE, eval};
   if (NoMatingMaterial(pos)) return {ENDGAME_NO_MATE, 0};
   if (WrongRookPawn(pos, WHITE) || WrongRookPawn(pos, BLACK)) return {ENDGAME_WRONG_ROOK_PAWN, 0};
+  for (int c = 0; c < 2; c++)
+    if (IsKbnk(pos, c)) {
+      const int s = ScoreKbnk(pos, c);
+      return {ENDGAME_KBNK, c == pos->side ? s : -s};
+    }
   if (eval == 0) return {ENDGAME_NONE, eval};
   const int strong = eval > 0 ? pos->side : 1 - pos->side;
   if (CannotWin(pos, strong)) return {ENDGAME_CANNOT_WIN, 0};

@@ -11,6 +11,7 @@ enum {
   ENDGAME_NO_MATE,          // no side has the material to force a mate
   ENDGAME_CANNOT_WIN,       // the side ahead has no pawn and no mating material
   ENDGAME_WRONG_ROOK_PAWN,  // rook's pawns, their corner held by the defending king
+  ENDGAME_KBNK,             // bishop and knight drive the bare king to the bishop's corner
   ENDGAME_RULE_COUNT
 };
 extern const char* const ENDGAME_RULE_NAME[ENDGAME_RULE_COUNT];

@@ -1,7 +1,7 @@
 // The modern style's endgame knowledge: exact draws by material and by the
-// wrong rook's pawn, the near misses that stay wins, the same verdict for
-// both colours, and searches of the draws that come back as draws. Each
-// classification was checked against Stockfish's score.
+// wrong rook's pawn, the near misses that stay wins, the drive of KBNK, the
+// same verdict for both colours, and searches of the draws that come back
+// as draws. Each classification was checked against Stockfish's score.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -160,6 +160,35 @@ TEST_F(EndgameTest, MinorPieceAgainstPawnsCannotWin) {
   ASSERT_EQ(SetFen(pos, "8/8/4k3/8/8/8/6p1/3BKB2 w - - 0 1"), 1);
   EXPECT_EQ(AdjustForEndgame(pos, 600), 0);
   EXPECT_EQ(AdjustForEndgame(pos, -600), -600);
+}
+
+// KBNK replaces the score whatever the evaluation said, and rises as the
+// lone king nears a corner of the bishop's colour: of each pair, the second
+// scores more for the winner. A pawn for the lone king ends the rule.
+TEST_F(EndgameTest, BishopAndKnightDriveToTheBishopsCorner) {
+  const char* pairs[][2] = {
+    // Light bishop: the dark corner h8 against the light corner h1.
+    {"7k/8/8/8/8/5N2/3KB3/8 w - - 0 1", "8/8/8/8/8/5N2/3KB3/7k w - - 0 1"},
+    // Dark bishop: the light corner a8 against the dark corner a1, black to win.
+    {"K7/8/8/8/8/8/8/3kbn2 b - - 0 1", "8/8/8/8/8/8/8/K2kbn2 b - - 0 1"},
+    // Along the edge toward the right corner, and from the centre to the edge.
+    {"8/8/8/8/7k/2N5/3KB3/8 w - - 0 1", "8/8/8/8/8/2N5/3KB2k/8 w - - 0 1"},
+    {"8/8/8/4k3/8/8/3K4/2B2N2 b - - 0 1", "8/8/8/8/7k/8/3K4/2B2N2 b - - 0 1"},
+  };
+  for (const auto& p : pairs) {
+    int scores[2];
+    for (int i = 0; i < 2; i++) {
+      ASSERT_EQ(SetFen(pos, p[i]), 1) << p[i];
+      const EndgameVerdict v = JudgeEndgame(pos, 0);
+      EXPECT_EQ(v.rule, ENDGAME_KBNK) << p[i];
+      EXPECT_EQ(v.score, JudgeEndgame(pos, 5000).score) << p[i];
+      scores[i] = pos->count[WB] ? White() : -White();
+      EXPECT_GT(scores[i], 300) << p[i];
+    }
+    EXPECT_GT(scores[1], scores[0]) << p[0] << " against " << p[1];
+  }
+  ASSERT_EQ(SetFen(pos, "8/8/8/4k3/8/3p4/8/4KBN1 w - - 0 1"), 1);
+  EXPECT_NE(Judge().rule, ENDGAME_KBNK);
 }
 
 // Each verdict is the same for the colour-flipped position: over the mirror
