@@ -5,8 +5,14 @@
 #include "eval/modern/kbnk.h"
 
 const char* const ENDGAME_RULE_NAME[ENDGAME_RULE_COUNT] = {
-  "none", "no mating material", "no mating material for the side ahead", "wrong rook's pawn",
+  "none",
+  "no mating material",
+  "no mating material for the side ahead",
+  "wrong rook's pawn",
   "KBNK",
+  "pawnless, a small edge",
+  "opposite-coloured bishops",
+  "one pawn ahead on one wing",
 };
 
 namespace {
@@ -77,6 +83,53 @@ bool CannotWin(const Position* pos, int strong) {
   return pieces == bb[WB | strong] && ((pieces & DARK) == 0 || (pieces & ~DARK) == 0);
 }
 
+// Out of SCALE_FULL, what is left of the score of the side ahead.
+const int SCALE_FULL = 64;
+const int SCALE_PAWNLESS_VS_MINOR = 8;    // e.g. rook against a minor
+const int SCALE_PAWNLESS = 16;            // e.g. rook and minor against rook
+const int SCALE_BISHOPS_ONE_PAWN = 24;    // opposite bishops alone, a pawn ahead at most
+const int SCALE_BISHOPS_TWO_PAWNS = 40;
+const int SCALE_BISHOPS_WITH_PIECES = 48;  // and a rook or a knight each
+const int SCALE_ONE_WING = 40;
+
+constexpr Bitboard QUEEN_SIDE = 0xF0F0F0F0F0F0F0F0ULL;  // files a to d
+
+// The same rooks, queens and minor pieces on both sides.
+bool SamePieces(const Position* pos) {
+  const int32_t* n = pos->count;
+  return n[WR] == n[BR] && n[WQ] == n[BQ] && n[WN] + n[WB] == n[BN] + n[BB];
+}
+
+// The scale of strong's score, and the rule behind it.
+int ScaleFor(const Position* pos, int strong, int* rule) {
+  const int weak = 1 - strong;
+  const int32_t* n = pos->count;
+  const Bitboard* bb = pos->bitboards;
+  // A queen against minor pieces alone wins too often for a scale.
+  if (n[WP | strong] == 0 && NonPawnMaterial(pos, strong) - NonPawnMaterial(pos, weak) <= VALUE[WB] &&
+      !(n[WQ | strong] && Majors(pos, weak) == 0)) {
+    *rule = ENDGAME_PAWNLESS;
+    return NonPawnMaterial(pos, weak) <= VALUE[WB] ? SCALE_PAWNLESS_VS_MINOR : SCALE_PAWNLESS;
+  }
+  if (!SamePieces(pos) || NonPawnMaterial(pos, weak) == 0) return SCALE_FULL;
+  // With more pieces beside them the bishops' colours decide less.
+  if (n[WB] == 1 && n[BB] == 1 && ((bb[WB] & DARK) != 0) != ((bb[BB] & DARK) != 0) &&
+      NonPawnMaterial(pos, strong) <= VALUE[WB] + VALUE[WR]) {
+    *rule = ENDGAME_OPPOSITE_BISHOPS;
+    if (n[WN] || n[WR]) return SCALE_BISHOPS_WITH_PIECES;
+    const int ahead = n[WP | strong] - n[WP | weak];
+    if (ahead <= 1) return SCALE_BISHOPS_ONE_PAWN;
+    if (ahead == 2) return SCALE_BISHOPS_TWO_PAWNS;
+    return SCALE_FULL;
+  }
+  const Bitboard pawns = bb[WP] | bb[BP];
+  if (n[WP | strong] - n[WP | weak] == 1 && ((pawns & QUEEN_SIDE) == 0 || (pawns & ~QUEEN_SIDE) == 0)) {
+    *rule = ENDGAME_ONE_WING;
+    return SCALE_ONE_WING;
+  }
+  return SCALE_FULL;
+}
+
 }  // namespace
 
 EndgameVerdict JudgeEndgame(const Position* pos, int eval) {
@@ -92,5 +145,8 @@ EndgameVerdict JudgeEndgame(const Position* pos, int eval) {
   if (eval == 0) return {ENDGAME_NONE, eval};
   const int strong = eval > 0 ? pos->side : 1 - pos->side;
   if (CannotWin(pos, strong)) return {ENDGAME_CANNOT_WIN, 0};
-  return {ENDGAME_NONE, eval};
+  int rule = ENDGAME_NONE;
+  const int scale = ScaleFor(pos, strong, &rule);
+  if (scale == SCALE_FULL) return {ENDGAME_NONE, eval};
+  return {rule, eval * scale / SCALE_FULL};
 }

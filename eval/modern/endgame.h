@@ -2,6 +2,8 @@
 // score of whatever evaluates its positions: material no side can win with,
 // the wrong rook's pawn, specialised scores, and scale factors for drawish
 // endings. It reads the position alone, so another evaluation keeps it.
+// Scale factors shrink the score of the side ahead toward 0; they follow the
+// sign of the score, so that both colours get the same verdict.
 #pragma once
 #include "board/position.h"
 
@@ -12,6 +14,9 @@ enum {
   ENDGAME_CANNOT_WIN,       // the side ahead has no pawn and no mating material
   ENDGAME_WRONG_ROOK_PAWN,  // rook's pawns, their corner held by the defending king
   ENDGAME_KBNK,             // bishop and knight drive the bare king to the bishop's corner
+  ENDGAME_PAWNLESS,         // scaled: the side ahead has no pawn and a small edge
+  ENDGAME_OPPOSITE_BISHOPS, // scaled: bishops of opposite colours, the other pieces alike
+  ENDGAME_ONE_WING,         // scaled: one pawn ahead, the pieces alike, all pawns on one wing
   ENDGAME_RULE_COUNT
 };
 extern const char* const ENDGAME_RULE_NAME[ENDGAME_RULE_COUNT];

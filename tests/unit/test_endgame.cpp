@@ -1,7 +1,8 @@
 // The modern style's endgame knowledge: exact draws by material and by the
 // wrong rook's pawn, the near misses that stay wins, the drive of KBNK, the
-// same verdict for both colours, and searches of the draws that come back
-// as draws. Each classification was checked against Stockfish's score.
+// scale factors of drawish endings, the same verdict for both colours, and
+// searches of the draws that come back as draws. Each classification was
+// checked against Stockfish's score.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -78,6 +79,52 @@ const char* const WINS[] = {
   "8/7k/8/6KP/8/8/8/2B5 w - - 0 1",
   "7k/8/8/8/8/1B4PP/8/6K1 w - - 0 1",
   "k7/2K5/8/p7/N7/8/8/6N1 w - - 0 1",
+};
+
+struct ScaleCase {
+  const char* fen;
+  int eval;  // the evaluation's score for the side to move
+  int rule;
+  int score;
+};
+
+// Drawish endings keep a share of the score of the side they favour, out of
+// 64; a pawn ahead on one wing is drawish only for the side with the pawn.
+// Stockfish at depth 18 to 20 scores the scaled ones within 0.3 pawns of 0
+// (the bishop against the knight at +1.3), and the others +1.9 or more,
+// except opposite bishops beside queens or two rooks each (+0.2, +0.1) and
+// the rooks with pawns on both wings (+0.2), which no rule here claims.
+const ScaleCase SCALED[] = {
+  // Opposite bishops alone a pawn and two pawns ahead; with three, no scale.
+  {"8/4k3/1p2b3/8/1P1P4/2B5/4K3/8 w - - 0 1", 160, ENDGAME_OPPOSITE_BISHOPS, 60},
+  {"8/4k3/4b3/8/1P1P4/2B5/4K3/8 w - - 0 1", 160, ENDGAME_OPPOSITE_BISHOPS, 100},
+  {"8/4k3/4b3/8/1PPP4/2B5/4K3/8 w - - 0 1", 160, ENDGAME_NONE, 160},
+  // With a rook each beside them; with queens or two rooks, no scale.
+  {"4r3/4k3/1p2b3/8/1P1P4/2B5/4K3/4R3 w - - 0 1", 160, ENDGAME_OPPOSITE_BISHOPS, 120},
+  {"3qk3/8/1p2b3/8/PP1P4/2B5/8/3QK3 w - - 0 1", 160, ENDGAME_NONE, 160},
+  {"r3r3/4k2p/1p2b3/8/1P1P4/2B5/4K2P/R3R3 w - - 0 1", 160, ENDGAME_NONE, 160},
+  // They hold for either side: a score for the side a pawn down shrinks too.
+  {"8/4k3/1p2b3/8/1P1P4/2B5/4K3/8 w - - 0 1", -160, ENDGAME_OPPOSITE_BISHOPS, -60},
+  // Pawnless: a rook against a bishop, a rook and knight against a rook,
+  // and the lone rook's side when it is the one ahead.
+  {"8/8/4k3/2b5/8/8/8/3RK3 w - - 0 1", 160, ENDGAME_PAWNLESS, 20},
+  {"r7/8/4k3/8/8/2N5/8/3RK3 w - - 0 1", 160, ENDGAME_PAWNLESS, 40},
+  {"r7/8/4k3/8/8/2N5/8/3RK3 w - - 0 1", -160, ENDGAME_PAWNLESS, -40},
+  // Two bishops against a knight, a queen against two minors: too much for a scale.
+  {"8/8/8/4k3/8/8/8/2BBK1n1 w - - 0 1", 160, ENDGAME_NONE, 160},
+  {"8/8/2k5/3bn3/8/8/4K3/3Q4 w - - 0 1", 160, ENDGAME_NONE, 160},
+  // A queen against a rook and a bishop.
+  {"8/8/2k5/3rb3/8/8/4K3/3Q4 w - - 0 1", 160, ENDGAME_PAWNLESS, 40},
+  // A pawn ahead on one wing, the pieces alike (black to win here);
+  // with a pawn on the other wing too, no scale.
+  {"r5k1/5ppp/8/8/8/8/6PP/3R2K1 b - - 0 1", 160, ENDGAME_ONE_WING, 100},
+  {"r5k1/5ppp/8/8/8/8/6PP/3R2K1 b - - 0 1", -160, ENDGAME_NONE, -160},
+  {"r5k1/p4ppp/8/8/8/8/P5PP/3R2K1 b - - 0 1", 160, ENDGAME_NONE, 160},
+  // Bishops of one colour; a bishop against a knight counts as alike.
+  {"5b2/4k3/1p6/8/1P1P4/8/4K3/2B5 w - - 0 1", 160, ENDGAME_ONE_WING, 100},
+  {"5n2/4k3/1p6/8/1P1P4/8/4K3/2B5 w - - 0 1", 160, ENDGAME_ONE_WING, 100},
+  // A pawn ahead in a pawn ending is no drawish ending.
+  {"6k1/5ppp/8/8/8/8/6PP/6K1 b - - 0 1", 160, ENDGAME_NONE, 160},
 };
 
 void QuietInput() {
@@ -191,6 +238,15 @@ TEST_F(EndgameTest, BishopAndKnightDriveToTheBishopsCorner) {
   EXPECT_NE(Judge().rule, ENDGAME_KBNK);
 }
 
+TEST_F(EndgameTest, ScaleFactorsFollowTheSideAhead) {
+  for (const ScaleCase& c : SCALED) {
+    ASSERT_EQ(SetFen(pos, c.fen), 1) << c.fen;
+    const EndgameVerdict v = JudgeEndgame(pos, c.eval);
+    EXPECT_EQ(v.rule, c.rule) << c.fen << " " << c.eval;
+    EXPECT_EQ(v.score, c.score) << c.fen << " " << c.eval;
+  }
+}
+
 // Each verdict is the same for the colour-flipped position: over the mirror
 // fixture and the tables here.
 TEST_F(EndgameTest, SameVerdictForBothColours) {
@@ -200,6 +256,7 @@ TEST_F(EndgameTest, SameVerdictForBothColours) {
   ASSERT_GE(fens.size(), 200u);
   for (const DrawCase& c : DRAWS) fens.push_back(c.fen);
   for (const char* fen : WINS) fens.push_back(fen);
+  for (const ScaleCase& c : SCALED) fens.push_back(c.fen);
   for (const std::string& fen : fens) {
     ASSERT_EQ(SetFen(pos, fen.c_str()), 1) << fen;
     const EndgameVerdict v = Judge();
