@@ -133,8 +133,14 @@ int ScaleFor(const Position* pos, int strong, int* rule) {
 }  // namespace
 
 EndgameVerdict JudgeEndgame(const Position* pos, int eval) {
+  // Most positions: pawns of both colours on both wings, and not a lone
+  // bishop each. No rule here applies to them.
+  const int32_t* n = pos->count;
+  const Bitboard pawns = pos->bitboards[WP] | pos->bitboards[BP];
+  if (n[WP] && n[BP] && (pawns & QUEEN_SIDE) && (pawns & ~QUEEN_SIDE) && (n[WB] != 1 || n[BB] != 1))
+    return {ENDGAME_NONE, eval};
   // Set-ups without exactly one king a side are scored as they come.
-  if (pos->count[WK] != 1 || pos->count[BK] != 1) return {ENDGAME_NONE, eval};
+  if (n[WK] != 1 || n[BK] != 1) return {ENDGAME_NONE, eval};
   if (NoMatingMaterial(pos)) return {ENDGAME_NO_MATE, 0};
   if (WrongRookPawn(pos, WHITE) || WrongRookPawn(pos, BLACK)) return {ENDGAME_WRONG_ROOK_PAWN, 0};
   for (int c = 0; c < 2; c++)
