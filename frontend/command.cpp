@@ -69,10 +69,18 @@ static void RunAttacks(const char*) { PrintAttacks(gamePosition); }
 
 static void RunBoard(const char*) { PrintBoard(gamePosition); }
 
-// The evaluation of the style in force.
+// The evaluation of the style in force and, where the style tells, the
+// rule of an ending that changed it.
 static void RunEval(const char*) {
-  const int score = STYLES[searchOptions.style].evaluate(MainWorker(), gamePosition);
-  OutF("eval = %d\n", score);
+  const SearchStyle& style = STYLES[searchOptions.style];
+  if (!style.explain) {
+    OutF("eval = %d\n", style.evaluate(MainWorker(), gamePosition));
+    return;
+  }
+  EvalExplained e;
+  style.explain(MainWorker(), gamePosition, &e);
+  if (e.ruleName) OutF("endgame = %s: %d -> %d\n", e.ruleName, e.base, e.score);
+  OutF("eval = %d\n", e.score);
 }
 
 static void RunFen(const char*) {

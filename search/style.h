@@ -21,6 +21,13 @@ struct Iteration {
   int32_t fail;  // ITERATION_...
 };
 
+// What the eval command shows of a static score beyond the score itself.
+struct EvalExplained {
+  int32_t score;         // as the row's evaluate gives it
+  int32_t base;          // the evaluation's own, before a rule of the ending
+  const char* ruleName;  // the rule of the ending that made score of base, or nullptr
+};
+
 struct SearchStyle {
   // Readies the worker's part of this style for a search on its root; a
   // helper may find no memory for it (false), and then sits the search out.
@@ -35,6 +42,9 @@ struct SearchStyle {
   // The static score of pos for the side to move as the style's search
   // scores it, with no window (the "eval" command).
   int (*evaluate)(SearchWorker* w, const Position* pos);
+  // The same with what went into it; null in a style that has nothing to
+  // add to the score.
+  void (*explain)(SearchWorker* w, const Position* pos, EvalExplained* out);
   // Forgets what the worker's part of this style learnt (Clear Hash).
   void (*clear)(SearchWorker* w);
 };
