@@ -1,5 +1,5 @@
-// The net file CMake names in SORLET_NET_FILE (nets/default.nnue unless the
-// build says otherwise) is taken into the object by the assembler, and the
+// The net file the build names in SORLET_NET_FILE (the committed net unless
+// it is told otherwise) is taken into the object by the assembler, and the
 // build compiles this file again whenever that file changes.
 #include "eval/nnue/embedded.h"
 

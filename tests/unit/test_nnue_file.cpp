@@ -219,7 +219,7 @@ TEST(NnueFile, LongPathKeepsTheReason) {
   EXPECT_EQ(text.substr(text.size() - 10), "directory)") << text;
 }
 
-// The build embeds the file it names (the repository's nets/default.nnue
+// The build embeds the file it names (the committed net in nets/
 // unless told otherwise), which loads as any file does.
 TEST(NnueFile, EmbeddedNetIsTheFileBuiltIn) {
   size_t size;
