@@ -6,7 +6,7 @@
 
 const SearchStyle STYLES[STYLE_COUNT] = {
     {StartClassic, ClassicIteration, ClassicTimeUp, ClassicEvaluate, nullptr, ForgetClassic},
-    {StartModern, ModernIteration, ModernTimeUp, ModernEvaluate, ExplainModern, ForgetModern},
+    {StartModern, ModernIteration, ModernTimeUp, ModernEvaluateAlone, ExplainModern, ForgetModern},
 };
 
 const char* const STYLE_NAME[STYLE_COUNT + 1] = {"classic", "modern", nullptr};

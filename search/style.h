@@ -21,11 +21,20 @@ struct Iteration {
   int32_t fail;  // ITERATION_...
 };
 
-// What the eval command shows of a static score beyond the score itself.
+// What the eval command shows of a static score beyond the score itself:
+// the evaluations the style has, each with its own score (the one in use
+// first), and the rule of an ending that changed the one in use.
+struct EvalPart {
+  const char* name;
+  int32_t score;
+  char note[320];  // "" or what to say beside the score
+};
+
 struct EvalExplained {
-  int32_t score;         // as the row's evaluate gives it
-  int32_t base;          // the evaluation's own, before a rule of the ending
-  const char* ruleName;  // the rule of the ending that made score of base, or nullptr
+  int32_t score;  // as the row's evaluate gives it
+  int32_t parts;
+  EvalPart part[2];
+  const char* ruleName;  // the rule that made score of part[0]'s, or nullptr
 };
 
 struct SearchStyle {

@@ -1,5 +1,7 @@
 #include "eval/nnue/accumulator.h"
 
+#include <cstring>
+
 #include "board/position.h"
 #include "eval/nnue/net.h"
 #include "eval/nnue/simd.h"
@@ -20,6 +22,12 @@ void RefreshAccumulator(const Net* net, const Position* pos, Accumulator* acc) {
     }
     UpdateColumns(acc->values[p], net->ftBias, columns, n, nullptr, 0);
   }
+}
+
+bool AccumulatorOk(const Net* net, const Accumulator* acc, const Position* pos) {
+  Accumulator fresh;
+  RefreshAccumulator(net, pos, &fresh);
+  return memcmp(fresh.values, acc->values, sizeof fresh.values) == 0;
 }
 
 static inline void Add(NnueDelta* d, int piece, int sq) { d->add[d->adds++] = {(uint8_t)piece, (uint8_t)sq}; }

@@ -62,6 +62,10 @@ inline void RefreshEntry(const Net* net, NnueEntry* e, const Position* pos) {
   e->ready = true;
 }
 
+// Whether acc holds what a refresh of pos gives: the check, in the builds
+// with assertions, that the lazy update never drifts from the position.
+bool AccumulatorOk(const Net* net, const Accumulator* acc, const Position* pos);
+
 // Brings entry `at` up to date for pos, the position it stands for; base is
 // the lowest entry (the root), below which the walk never goes. Entries on
 // the way are brought up too, for their other children.

@@ -31,6 +31,9 @@ const int NET_SOURCE_SIZE = 256;
 extern Net nnueNet;
 extern char nnueSource[NET_SOURCE_SIZE];
 
+// Whether a net has been loaded: without one the weights are zeros.
+inline bool NetLoaded() { return nnueSource[0] != '\0'; }
+
 // FNV-1a, 64 bits, over n bytes.
 uint64_t NetHash(const uint8_t* bytes, size_t n);
 

@@ -17,13 +17,22 @@ BESTMOVE_RE = re.compile(r"^bestmove (\S+)", re.M)
 NODES = 20000
 
 
-def evaluate(style, fen):
-    """The endgame lines and the score that "eval" prints for fen."""
-    code, out = engine.run_pipe(["style " + style, "setboard " + fen, "eval", "quit"])
+# The modern style's evaluations, the one in use first.
+PART_RE = re.compile(r"^(network|hand-written) = (-?\d+)", re.M)
+
+
+def evaluate(style, fen, net=True):
+    """The endgame lines, the score that "eval" prints for fen and the
+    score of the evaluation in use before any rule (None in classic)."""
+    code, out = engine.run_pipe(["style " + style, "setoption name Use NNUE value %s" % str(net).lower(),
+                                 "setboard " + fen, "eval", "quit"])
     check(code == 0, "exit %r" % code)
     scores = EVAL_RE.findall(out)
     check(len(scores) == 1, "eval lines in %r" % out)
-    return RULE_RE.findall(out), int(scores[0])
+    parts = PART_RE.findall(out)
+    check(style == "classic" or parts[0][0] == ("network" if net else "hand-written"),
+          "the evaluation in use: %r" % out)
+    return RULE_RE.findall(out), int(scores[0]), int(parts[0][1]) if parts else None
 
 
 def test_eval_names_the_rule():
@@ -32,17 +41,20 @@ def test_eval_names_the_rule():
         ("8/8/8/3k4/8/8/8/2NNK3 w - - 0 1", "no mating material", 0),
         ("7k/8/8/8/8/1B5P/8/6K1 w - - 0 1", "wrong rook's pawn", 0),
     ]
-    for fen, rule, score in cases:
-        rules, final = evaluate("modern", fen)
-        check(len(rules) == 1 and rules[0][0] == rule, "%s: %r" % (fen, rules))
-        check(int(rules[0][1]) > 100, "%s: the evaluation's own score %r" % (fen, rules[0][1]))
-        check(int(rules[0][2]) == final == score, "%s: %r, eval %d" % (fen, rules, final))
+    # The rules apply to whichever evaluation the modern style uses.
+    for net in (True, False):
+        for fen, rule, score in cases:
+            rules, final, own = evaluate("modern", fen, net)
+            check(len(rules) == 1 and rules[0][0] == rule, "%s: %r" % (fen, rules))
+            check(int(rules[0][1]) == own > 100, "%s: the evaluation's own score %r" % (fen, rules[0][1]))
+            check(int(rules[0][2]) == final == score, "%s: %r, eval %d" % (fen, rules, final))
+        # No rule, no line: the evaluation's own score stands, a rook ahead.
+        rules, final, own = evaluate("modern", "8/8/8/4k3/8/8/8/3RK3 w - - 0 1", net)
+        check(rules == [] and final == own > 200, "KRK: %r %d" % (rules, final))
+    for fen, _, _ in cases:
         # The classic style prints its own score, with no rule.
-        rules, final = evaluate("classic", fen)
+        rules, final, _ = evaluate("classic", fen)
         check(rules == [] and final > 100, "classic %s: %r %d" % (fen, rules, final))
-    # No rule, no line.
-    rules, final = evaluate("modern", "8/8/8/4k3/8/8/8/3RK3 w - - 0 1")
-    check(rules == [] and final > 300, "KRK: %r %d" % (rules, final))
 
 
 def self_play(fen, plies):

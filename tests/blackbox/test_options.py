@@ -15,13 +15,16 @@ ROWS = [
     "option name Hash type spin default 32 min 1 max 32768",
     "option name MultiPV type spin default 1 min 1 max 128",
     "option name Style type combo default classic var classic var modern",
+    "option name Use NNUE type check default true",
+    "option name EvalFile type string default <default>",
     "option name Threads type spin default 1 min 1 max %d" % max(64, os.cpu_count() or 1),
     "option name Move Overhead type spin default 10 min 0 max 5000",
     "option name Clear Hash type button",
     "option name Ponder type check default false",
     "option name UCI_Chess960 type check default false",
 ]
-XBOARD = ['option="Style -combo classic /// modern"', 'option="Move Overhead -spin 10 0 5000"',
+XBOARD = ['option="Style -combo classic /// modern"', 'option="Use NNUE -check 1"',
+          'option="EvalFile -file <default>"', 'option="Move Overhead -spin 10 0 5000"',
           'option="Clear Hash -button"']
 
 

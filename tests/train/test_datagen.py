@@ -203,7 +203,7 @@ def test_parts_of_a_killed_run_are_merged_first(tmp_path):
 
 @pytest.mark.parametrize("args, code", [
     (["-nodes", "x"], 2), (["-nodes", "-5"], 2), (["-workers", "0"], 2), (["-random", "4-2"], 2),
-    (["-random", "3"], 2), (["-eval", "net"], 2), (["-nodes", "0"], 2), (["-hours", "soon"], 2),
+    (["-random", "3"], 2), (["-eval", "neural"], 2), (["-nodes", "0"], 2), (["-hours", "soon"], 2),
     (["-frobnicate", "1"], 2), (["-book", "/nonexistent/book.epd"], 1), (["-games"], 2),
 ])
 def test_bad_options_are_refused(tmp_path, args, code):

@@ -8,8 +8,8 @@
 #include "search/tt.h"
 
 void InitDataSearch(int32_t hashMb, int32_t eval) {
-  (void)eval;  // the hand-written evaluation is the only one yet
   searchOptions.style = STYLE_MODERN;
+  searchOptions.useNet = eval == DATA_EVAL_NET;
   searchOptions.multiPV = 1;
   SetSearchThreads(1);
   ResizeHash(hashMb);

@@ -8,9 +8,9 @@
 
 struct Position;
 
-// The evaluation the games are played with. Only the hand-written modern
-// one exists today; a network joins it here.
-enum { DATA_EVAL_HAND = 0 };
+// The evaluation the games are played with: the modern style's
+// hand-written one, or the network in use (the embedded net or -net's).
+enum { DATA_EVAL_HAND = 0, DATA_EVAL_NET = 1 };
 
 // Per move: a node count and a depth, 0 for none; the search stops at the
 // first it reaches (node counts are checked every 1024 nodes).
@@ -26,7 +26,8 @@ struct DataSearchResult {
 };
 
 // Sets up the modern style, one thread, no input, hash tables of hashMb
-// megabytes and the evaluation. Once per process, after the start-up tables.
+// megabytes and the evaluation. Once per process, after the start-up tables
+// and, for the network, after the net is loaded.
 void InitDataSearch(int32_t hashMb, int32_t eval);
 // Forgets all a game's searches learnt: the next game plays as from a fresh start.
 void ResetDataSearch();

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "board/position.h"
+#include "eval/nnue/nnue.h"
 #include "movegen/movelist.h"
 #include "tools/datagen/opening.h"
 #include "tools/datagen/workers.h"
@@ -33,7 +34,9 @@ const char USAGE[] =
     "  -skip N         no record before game ply N (default 0)\n"
     "  -seed N         games of one seed are the same at every run (default 1)\n"
     "  -hash MB        hash per worker, cleared every game (default 16)\n"
-    "  -eval NAME      the evaluation the games are played with: hand (default)\n"
+    "  -eval NAME      the evaluation the games are played with: net (default), the\n"
+    "                  network, or hand, the hand-written one\n"
+    "  -net FILE       the network to play with instead of the embedded one\n"
     "  -win CP -winplies N     a side CP ahead for N plies in a row wins (1000, 8)\n"
     "  -drawply P -draw CP -drawplies N\n"
     "                  from ply P, scores within CP of 0 for N plies draw (80, 10, 12)\n"
@@ -90,9 +93,10 @@ int main(int argc, char** argv) {
   p.game.rules = {1000, 8, 80, 10, 12, 400};
   p.workers = 1;
   p.hashMb = 16;
-  p.eval = DATA_EVAL_HAND;
+  p.eval = DATA_EVAL_NET;
   p.reportSeconds = 10;
   const char* bookFile = DEFAULT_BOOK;
+  const char* netFile = nullptr;
   int i = 1;
   for (; i < argc && argv[i][0] == '-'; i++) {
     const char* name = argv[i];
@@ -127,10 +131,11 @@ int main(int argc, char** argv) {
     }
     else if (!strcmp(name, "-hash")) ok = ReadInt32(name, v, 1, 65536, &p.hashMb);
     else if (!strcmp(name, "-eval")) {
-      // The place for the network once it exists: -eval net.
-      ok = !strcmp(v, "hand");
-      if (!ok) fprintf(stderr, "sorlet_datagen: -eval knows only 'hand' (the hand-written evaluation)\n");
+      ok = !strcmp(v, "net") || !strcmp(v, "hand");
+      if (ok) p.eval = !strcmp(v, "net") ? DATA_EVAL_NET : DATA_EVAL_HAND;
+      else fprintf(stderr, "sorlet_datagen: -eval takes net (the network) or hand (the hand-written evaluation)\n");
     }
+    else if (!strcmp(name, "-net")) netFile = v;
     else if (!strcmp(name, "-win")) ok = ReadInt32(name, v, 1, 32767, &p.game.rules.winScore);
     else if (!strcmp(name, "-winplies")) ok = ReadInt32(name, v, 0, 10000, &p.game.rules.winPlies);
     else if (!strcmp(name, "-drawply")) ok = ReadInt32(name, v, 0, 10000, &p.game.rules.drawPly);
@@ -148,9 +153,19 @@ int main(int argc, char** argv) {
     fprintf(stderr, "sorlet_datagen: a move needs a limit: -nodes or -depth\n");
     return 2;
   }
+  if (netFile && p.eval != DATA_EVAL_NET) {
+    fprintf(stderr, "sorlet_datagen: -net is the network's; -eval hand plays without one\n");
+    return 2;
+  }
   InitBitboards();
   AllocMoveLists();
   InitHashKeys();
+  // The workers are forked after this: each has the net loaded here.
+  char message[NET_MESSAGE_SIZE];
+  if (p.eval == DATA_EVAL_NET && (!InitNnue(message) || (netFile && !LoadNetFile(netFile, message)))) {
+    fprintf(stderr, "sorlet_datagen: the network: %s\n", message);
+    return 1;
+  }
   Book book;
   int skipped = 0;
   if (strcmp(bookFile, "none") != 0) {
@@ -166,5 +181,9 @@ int main(int argc, char** argv) {
   fprintf(stderr, "book %s: %zu positions (%d lines skipped); %d workers, nodes %" PRId64 ", depth %d, seed %" PRIu64 "\n",
           bookFile, book.fens.size(), skipped, p.workers, p.game.limits.nodes, p.game.limits.depth,
           p.game.seed);
+  if (p.eval == DATA_EVAL_NET)
+    fprintf(stderr, "evaluation: the network %s, hash %016llx\n", nnueSource, (unsigned long long)nnueNet.hash);
+  else
+    fprintf(stderr, "evaluation: the hand-written one\n");
   return RunDataGen(p, book);
 }
