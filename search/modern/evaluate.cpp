@@ -30,8 +30,8 @@ void ExplainModern(SearchWorker* w, const Position* pos, EvalExplained* out) {
     EvalPart& n = out->part[net ? 0 : 1];
     n.name = "network";
     n.score = NetScore(pos);
-    snprintf(n.note, sizeof n.note, "%s%s, hash %016llx", net ? "in use; " : "", nnueSource,
-             (unsigned long long)nnueNet.hash);
+    snprintf(n.note, sizeof n.note, "%s%s, hash %016llx, %s code", net ? "in use; " : "", nnueSource,
+             (unsigned long long)nnueNet.hash, NnuePathName(nnuePath));
     out->parts = 2;
   }
   out->part[net ? 1 : 0] = hand;
