@@ -3,6 +3,7 @@ positions of its games as the engine sees them, whole records whatever
 stops it, and the same data again for the same seed.
 
 SORLET_DATAGEN and SORLET name the programs, SORLET_DATA the test data."""
+import glob
 import os
 import signal
 import subprocess
@@ -16,6 +17,7 @@ np = pytest.importorskip("numpy", reason="the record reader needs python3-numpy"
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "train"))
 sys.path.insert(0, os.path.join(HERE, "..", "blackbox"))
+import nnuefile  # noqa: E402
 import sorletdata  # noqa: E402
 from engine import REPORT_MARKS  # noqa: E402
 
@@ -23,6 +25,7 @@ DATAGEN = os.environ.get("SORLET_DATAGEN", "sorlet_datagen")
 SORLET = os.environ.get("SORLET", "sorlet")
 DATA = os.environ.get("SORLET_DATA", os.path.join(HERE, "..", "data"))
 BOOK = os.path.join(DATA, "datagen-book.epd")
+NET = glob.glob(os.path.join(HERE, "..", "..", "nets", "*.nnue"))
 MATE_BOUND = 32767 - 2 * 64
 # Small games: a few seconds for the lot, under the sanitizers too.
 SMALL = ["-nodes", "800", "-maxply", "160", "-book", BOOK, "-report", "0"]
@@ -201,10 +204,37 @@ def test_parts_of_a_killed_run_are_merged_first(tmp_path):
     assert not leftover_parts(out)
 
 
+def test_the_evaluation_plays_the_games(tmp_path):
+    """The network by default (the embedded one, or -net's), the
+    hand-written evaluation with -eval hand: each plays games of its own."""
+    assert len(NET) == 1, NET
+    tree = open(NET[0], "rb").read()
+    # A valid net of other weights: every output bias raised.
+    body = tree[nnuefile.HEADER.size:-32] + b"".join(
+        (int.from_bytes(tree[i:i + 4], "little", signed=True) + 4080).to_bytes(4, "little", signed=True)
+        for i in range(len(tree) - 32, len(tree), 4))
+    other = str(tmp_path / "other.nnue")
+    open(other, "wb").write(tree[:40] + nnuefile.fnv1a64(body).to_bytes(8, "little") + body)
+    data, said = {}, {}
+    for name, args in (("net", []), ("hand", ["-eval", "hand"]), ("file", ["-net", NET[0]]),
+                       ("other", ["-eval", "net", "-net", other])):
+        out = str(tmp_path / (name + ".bin"))
+        code, err = generate(out, "-games", "2", *args)
+        assert code == 0, err
+        data[name] = open(out, "rb").read()
+        said[name] = [l for l in err.splitlines() if l.startswith("evaluation: ")]
+    assert data["net"] == data["file"] and data["net"] != data["hand"] and data["net"] != data["other"]
+    assert said["hand"] == ["evaluation: the hand-written one"]
+    assert len(said["net"]) == 1 and said["net"][0].startswith("evaluation: the network embedded, hash ")
+    assert said["file"] == ["evaluation: the network %s, hash %s" % (NET[0], said["net"][0].split()[-1])]
+    assert said["other"][0].startswith("evaluation: the network " + other) and said["other"] != said["file"]
+
+
 @pytest.mark.parametrize("args, code", [
     (["-nodes", "x"], 2), (["-nodes", "-5"], 2), (["-workers", "0"], 2), (["-random", "4-2"], 2),
     (["-random", "3"], 2), (["-eval", "neural"], 2), (["-nodes", "0"], 2), (["-hours", "soon"], 2),
     (["-frobnicate", "1"], 2), (["-book", "/nonexistent/book.epd"], 1), (["-games"], 2),
+    (["-eval", "hand", "-net", "x.nnue"], 2), (["-net", "/nonexistent/net.nnue"], 1),
 ])
 def test_bad_options_are_refused(tmp_path, args, code):
     out = str(tmp_path / "refused.bin")
