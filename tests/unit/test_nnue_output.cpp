@@ -3,6 +3,10 @@
 // bucket, the truncating divisions and the wrap of the sum.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
+#include "board/notation.h"
 #include "tests/unit/nnue_helpers.h"
 
 namespace {
@@ -113,4 +117,32 @@ TEST(NnueOutput, SumWrapsModulo2To32) {
     }
   });
   FreePosition(pos);
+}
+
+// Each side sees the board from its own side: a position and its colour-
+// swapped mirror image give the same score for the side to move, on the
+// trained net and on either path. A mix-up of the perspectives (white's
+// half taken as "us", a square not flipped) breaks it.
+TEST(NnueOutput, ColourMirrorGivesTheSameScore) {
+  char message[NET_MESSAGE_SIZE];
+  ASSERT_TRUE(InitNnue(message)) << message;
+  std::ifstream file(std::string(SORLET_TEST_DATA) + "/mirror.fen");
+  std::string fen;
+  Position* pos = NewPosition();
+  int positions = 0, nonzero = 0;
+  OnEachPath([&](const char* path) {
+    file.clear();
+    file.seekg(0);
+    while (std::getline(file, fen)) {
+      ASSERT_TRUE(SetFen(pos, fen.c_str())) << fen;
+      const int before = NnueEvaluate(&nnueNet, pos);
+      MirrorPosition(pos);
+      EXPECT_EQ(NnueEvaluate(&nnueNet, pos), before) << fen << " (" << path << ")";
+      positions++;
+      nonzero += before != 0;
+    }
+  });
+  FreePosition(pos);
+  EXPECT_GT(positions, 300);
+  EXPECT_GT(nonzero, positions / 2);
 }
