@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/position.h"
+#include "eval/nnue/nnue.h"
 #include "frontend/command.h"
 #include "frontend/options.h"
 #include "frontend/report.h"
@@ -123,6 +124,10 @@ int main(int argc, char** argv) {
   AllocMoveLists();
   // 6. Zobrist keys.
   InitHashKeys();
+  // The network's code path and the embedded net (the modern style's
+  // evaluation); without it the modern style evaluates by hand.
+  char netMessage[NET_MESSAGE_SIZE];
+  if (!InitNnue(netMessage)) OutF("network refused: %s; the modern style evaluates by hand\n", netMessage);
   // 7-8. Hash tables at their default size, then the requested size.
   if (!AllocHash()) ReportHashRefused(DEFAULT_HASH_MB, uciMode);
   ReportHashSizes();

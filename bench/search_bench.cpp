@@ -1,8 +1,10 @@
 // Search benchmark for speed measurements: the engine's bench positions (or
 // one of one's own) through the bench's own search, without the reports,
 // timed on the wall clock and in processor time.
-// Usage: search_bench [-style S] [depth] [number of positions]
-//        search_bench [-style S] DEPTH FEN      one position of one's own
+// Usage: search_bench [-style S] [-option NAME=VALUE]... [depth] [number of positions]
+//        search_bench [-style S] [-option NAME=VALUE]... DEPTH FEN   one position of one's own
+// The network is loaded for the modern style alone, so that the classic
+// style's runs (and their instruction counts) are the same as without one.
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -10,8 +12,10 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "board/position.h"
+#include "eval/nnue/nnue.h"
 #include "frontend/options.h"
 #include "movegen/movelist.h"
 #include "search/options.h"
@@ -20,19 +24,17 @@
 #include "tools/bench.h"
 
 int main(int argc, char** argv) {
-  // "-style S" first: the style searched (classic by default).
-  if (argc > 2 && strcmp(argv[1], "-style") == 0) {
-    // Read as the engine's Style option reads it.
-    int32_t style;
-    if (!ReadOptionValue(FindOption("Style", 5), argv[2], (int)strlen(argv[2]), &style)) {
-      printf("unknown style: %s\n", argv[2]);
-      return 2;
-    }
-    searchOptions.style = style;
+  // "-style S" and "-option NAME=VALUE" first: the style searched (classic
+  // by default) and the engine's options, read as the engine reads them.
+  std::vector<char*> options = {argv[0]};
+  while (argc > 2 && (strcmp(argv[1], "-style") == 0 || strcmp(argv[1], "-option") == 0)) {
+    options.push_back(argv[1]);
+    options.push_back(argv[2]);
     argv[2] = argv[0];
     argv += 2;
     argc -= 2;
   }
+  if (!ReadCommandLineOptions((int)options.size(), options.data(), false)) return 2;
   int depth = argc > 1 ? atoi(argv[1]) : BENCH_DEFAULT_DEPTH;
   if (depth < 1 || depth > BENCH_MAX_DEPTH) depth = BENCH_DEFAULT_DEPTH;
   const char* const* positions = BENCH_POSITIONS;
@@ -53,6 +55,16 @@ int main(int argc, char** argv) {
   AllocMoveLists();
   InitHashKeys();
   AllocHash();
+  // The style first: whether the net is wanted; then the options, an
+  // EvalFile among them, over the embedded net.
+  for (size_t i = 1; i + 1 < options.size(); i += 2)
+    if (strcmp(options[i], "-style") == 0) {
+      char* pair[3] = {options[0], options[i], options[i + 1]};
+      ReadCommandLineOptions(3, pair, true);
+    }
+  char message[NET_MESSAGE_SIZE];
+  if (searchOptions.style == STYLE_MODERN && !InitNnue(message)) printf("network: %s\n", message);
+  if (!ReadCommandLineOptions((int)options.size(), options.data(), true)) return 2;
 
   Position* pos = NewPosition();
   int64_t total = 0;

@@ -57,10 +57,26 @@ static void RunAttacks(const char*) { PrintAttacks(gamePosition); }
 
 static void RunBoard(const char*) { PrintBoard(gamePosition); }
 
-// The evaluation of the style in force.
+// The evaluation of the style in force and, where the style tells, the
+// scores of its evaluations (the one in use first) and the rule of an
+// ending that changed it.
 static void RunEval(const char*) {
-  const int score = STYLES[searchOptions.style].evaluate(MainWorker(), gamePosition);
-  OutF("eval = %d\n", score);
+  const SearchStyle& style = STYLES[searchOptions.style];
+  if (!style.explain) {
+    OutF("eval = %d\n", style.evaluate(MainWorker(), gamePosition));
+    return;
+  }
+  EvalExplained e;
+  style.explain(MainWorker(), gamePosition, &e);
+  for (int i = 0; i < e.parts; i++) {
+    const EvalPart& p = e.part[i];
+    if (p.note[0])
+      OutF("%s = %d (%s)\n", p.name, p.score, p.note);
+    else
+      OutF("%s = %d\n", p.name, p.score);
+  }
+  if (e.ruleName) OutF("endgame = %s: %d -> %d\n", e.ruleName, e.part[0].score, e.score);
+  OutF("eval = %d\n", e.score);
 }
 
 static void RunFen(const char*) {

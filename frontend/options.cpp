@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "eval/nnue/nnue.h"
 #include "frontend/report.h"
 #include "frontend/state.h"
 #include "search/options.h"
@@ -37,27 +40,74 @@ void ApplyThreads(int32_t n) { SetSearchThreads(n); }
 int32_t Chess960InUse() { return chess960Mode; }
 // Castling as king takes rook, KQkq as the outermost rooks.
 void ApplyChess960(int32_t on) { chess960Mode = on != 0; }
+int32_t UseNetInUse() { return searchOptions.useNet != 0; }
+void ApplyUseNet(int32_t on) { searchOptions.useNet = on != 0; }
+
+// The EvalFile value that names the net built into the program; so does "".
+const char EMBEDDED_NET_VALUE[] = "<default>";
+
+// EvalFile offers the path it loaded whole.
+static_assert(NET_SOURCE_SIZE >= OPTION_TEXT_SIZE, "a net's source holds any EvalFile value");
+
+// The net in use as EvalFile names it: the path of a file loaded, else the
+// embedded net (also when none could be loaded: asking for it again
+// changes nothing).
+const char* EvalFileInUse() {
+  return NetLoaded() && strcmp(nnueSource, "embedded") != 0 ? nnueSource : EMBEDDED_NET_VALUE;
+}
+
+// Another net from a file, or the embedded one again; a refused file
+// leaves the net in use. A check alone reads the file into a scratch net.
+bool SetEvalFile(const char* value, bool apply, char* message) {
+  message[0] = '\0';
+  const bool embedded = !value[0] || SameNoCase(value, (int)strlen(value), EMBEDDED_NET_VALUE);
+  char why[NET_MESSAGE_SIZE] = "no memory to read it";
+  bool ok = false;
+  if (apply) {
+    ok = embedded ? LoadEmbeddedNet(why) : LoadNetFile(value, why);
+  } else if (embedded) {
+    return true;
+  } else {
+    std::unique_ptr<Net> scratch(new (std::nothrow) Net);
+    ok = scratch && ReadNetFile(scratch.get(), value, why);
+  }
+  if (!ok)
+    snprintf(message, OPTION_TEXT_SIZE, "EvalFile: %s", why);
+  else if (apply)
+    // A path too long for the line is cut here only; the row offers it whole.
+    snprintf(message, OPTION_TEXT_SIZE, "EvalFile: the net in use is %.*s, hash %016llx",
+             OPTION_TEXT_SIZE - 64, nnueSource, (unsigned long long)nnueNet.hash);
+  return ok;
+}
 
 const OptionRow OPTIONS[] = {
-    {"Hash", OPTION_SPIN, 1, MAX_HASH_MB, nullptr, false, false, HashInUse, ApplyHash, nullptr},
+    {"Hash", OPTION_SPIN, 1, MAX_HASH_MB, nullptr, false, false, HashInUse, ApplyHash, nullptr,
+     nullptr, nullptr},
     {"MultiPV", OPTION_SPIN, 1, MAX_MULTI_PV, nullptr, false, true, MultiPVInUse, ApplyMultiPV,
-     nullptr},
+     nullptr, nullptr, nullptr},
     {"Style", OPTION_COMBO, 0, STYLE_COUNT - 1, STYLE_NAME, true, true, StyleInUse, ApplyStyle,
-     nullptr},
+     nullptr, nullptr, nullptr},
+    // The modern style's evaluation: the network, or the hand-written one.
+    {"Use NNUE", OPTION_CHECK, 0, 1, nullptr, true, false, UseNetInUse, ApplyUseNet, nullptr,
+     nullptr, nullptr},
+    {"EvalFile", OPTION_STRING, 0, 0, nullptr, true, false, nullptr, nullptr, nullptr, EvalFileInUse,
+     SetEvalFile},
     // xboard sets it with "cores"; the machine decides the most.
     {"Threads", OPTION_SPIN, 1, 0, nullptr, false, false, ThreadsInUse, ApplyThreads,
-     MaxSearchThreads},
+     MaxSearchThreads, nullptr, nullptr},
     {"Move Overhead", OPTION_SPIN, 0, 5000, nullptr, true, true, OverheadInUse, ApplyOverhead,
-     nullptr},
-    {"Clear Hash", OPTION_BUTTON, 0, 0, nullptr, true, false, nullptr, ApplyClearHash, nullptr},
+     nullptr, nullptr, nullptr},
+    {"Clear Hash", OPTION_BUTTON, 0, 0, nullptr, true, false, nullptr, ApplyClearHash, nullptr,
+     nullptr, nullptr},
     // xboard sets it with "hard" and "easy".
-    {"Ponder", OPTION_CHECK, 0, 1, nullptr, false, true, PonderInUse, ApplyPonder, nullptr},
+    {"Ponder", OPTION_CHECK, 0, 1, nullptr, false, true, PonderInUse, ApplyPonder, nullptr, nullptr,
+     nullptr},
     // xboard has its variants; the move texts must not change during a search.
     {"UCI_Chess960", OPTION_CHECK, 0, 1, nullptr, false, false, Chess960InUse, ApplyChess960,
-     nullptr},
+     nullptr, nullptr, nullptr},
 };
 
-const char* KIND_NAME[] = {"spin", "check", "combo", "button"};
+const char* KIND_NAME[] = {"spin", "check", "combo", "button", "string"};
 
 // A whole number and nothing else: an optional sign, then digits only.
 bool IsNumber(const char* text, int length) {
@@ -135,6 +185,26 @@ bool SplitOption(const char* line, const char** name, int* nameLength, const cha
   return *nameLength > 0;
 }
 
+// A string row's value set, its refusal said as the others' are; what the
+// row tells of a value it took goes to an interface that reads it (UCI's
+// info string, a console line), never to xboard.
+bool SetText(const OptionRow* r, const char* value, int length, const char* line) {
+  char text[OPTION_TEXT_SIZE], said[OPTION_TEXT_SIZE];
+  if (length >= OPTION_TEXT_SIZE) {
+    snprintf(said, sizeof said, "%s: a value of at most %d characters", r->name, OPTION_TEXT_SIZE - 1);
+    Refuse(said, said, line);
+    return false;
+  }
+  memcpy(text, value, length);
+  text[length] = '\0';
+  if (!r->setText(text, true, said)) {
+    Refuse(said, said, line);
+    return false;
+  }
+  if (said[0] && !xboardMode) OutF("%s%s\n", uciMode ? "info string " : "", said);
+  return true;
+}
+
 typedef bool (*Splitter)(const char*, const char**, int*, const char**, int*);
 
 // Lines of settings that cannot change during a search, with the command
@@ -188,8 +258,9 @@ bool ReadOptionValue(const OptionRow* r, const char* value, int length, int32_t*
       return true;
     }
     case OPTION_CHECK:
-      if (SameNoCase(value, length, "true")) *out = 1;
-      else if (SameNoCase(value, length, "false")) *out = 0;
+      // xboard sends a check as 1 or 0.
+      if (SameNoCase(value, length, "true") || SameNoCase(value, length, "1")) *out = 1;
+      else if (SameNoCase(value, length, "false") || SameNoCase(value, length, "0")) *out = 0;
       else return false;
       return true;
     case OPTION_COMBO:
@@ -223,6 +294,7 @@ bool SetOptionByName(const char* name, int nameLength, const char* value, int va
     Refuse(takes, text, line);
     return false;
   }
+  if (r->kind == OPTION_STRING) return SetText(r, value, valueLength, line);
   r->apply(v);
   return true;
 }
@@ -241,6 +313,9 @@ void PrintUciOptions() {
       case OPTION_COMBO:
         OutF(" default %s", r.choices[def]);
         for (int i = 0; r.choices[i]; i++) OutF(" var %s", r.choices[i]);
+        break;
+      case OPTION_STRING:
+        OutF(" default %s", r.nowText());
         break;
     }
     Out("\n");
@@ -272,6 +347,10 @@ void XboardOptionFeatures(char* out, int room) {
         break;
       case OPTION_BUTTON:
         k = snprintf(out + n, room - n, " option=\"%s -button\"", r.name);
+        break;
+      case OPTION_STRING:
+        // A file: the interface may offer to browse for one.
+        k = snprintf(out + n, room - n, " option=\"%s -file %s\"", r.name, r.nowText());
         break;
     }
     if (k > 0) n += k;
@@ -314,13 +393,17 @@ bool ReadCommandLineOptions(int argc, char** argv, bool apply) {
     const char* value = style ? text : eq ? eq + 1 : text + strlen(text);
     const OptionRow* r = FindOption(name, nameLength);
     int32_t v;
-    if (!r || !ReadOptionValue(r, value, (int)strlen(value), &v)) {
-      char takes[128] = "no such option";
-      if (r) WhatItTakes(r, takes, sizeof takes);
+    char takes[OPTION_TEXT_SIZE] = "no such option";
+    bool ok = r && ReadOptionValue(r, value, (int)strlen(value), &v);
+    if (!ok && r) WhatItTakes(r, takes, sizeof takes);
+    // A string's row judges it (a net file is read) before anything starts,
+    // and sets it quietly.
+    if (ok && r->kind == OPTION_STRING) ok = r->setText(value, apply, takes);
+    if (!ok) {
       fprintf(stderr, "sorlet: %s '%s': %s\nTry 'sorlet --help'.\n", argv[i], text, takes);
       return false;
     }
-    if (apply) r->apply(v);
+    if (apply && r->kind != OPTION_STRING) r->apply(v);
     i++;
   }
   return true;

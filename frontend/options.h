@@ -3,7 +3,10 @@
 #pragma once
 #include <cstdint>
 
-enum { OPTION_SPIN, OPTION_CHECK, OPTION_COMBO, OPTION_BUTTON };
+enum { OPTION_SPIN, OPTION_CHECK, OPTION_COMBO, OPTION_BUTTON, OPTION_STRING };
+
+// Room for a string option's value and for what its row says of it.
+const int OPTION_TEXT_SIZE = 512;
 
 struct OptionRow {
   const char* name;
@@ -18,6 +21,12 @@ struct OptionRow {
   int32_t (*now)();
   void (*apply)(int32_t value);
   int32_t (*upper)();          // the most, when the machine decides it
+  // A string row's value in force, offered as its default, and what sets
+  // it: with apply false it only checks the value. False with the reason in
+  // message (OPTION_TEXT_SIZE bytes), true with what to tell the interface,
+  // or "", in message.
+  const char* (*nowText)();
+  bool (*setText)(const char* value, bool apply, char* message);
 };
 
 // The most a spin row takes.
@@ -26,12 +35,13 @@ int32_t OptionMax(const OptionRow* row);
 // The row an option name of length characters names (any case), or nullptr.
 const OptionRow* FindOption(const char* name, int length);
 // Reads value (length characters) for the row: a number in range, true or
-// false, one of the choices (any case); a button takes any value. False when
-// it is none of these.
+// false (or xboard's 1 or 0), one of the choices (any case); a button and a
+// string take any value, which a string's row then judges. False when it is
+// none of these.
 bool ReadOptionValue(const OptionRow* row, const char* value, int length, int32_t* out);
 // Sets an option from its texts, or says in the current output form why not
-// (an unknown name, a bad value) and changes nothing; xboard's error names
-// the line. True when it was set.
+// (an unknown name, a bad value, a string its row refuses) and changes
+// nothing; xboard's error names the line. True when it was set.
 bool SetOptionByName(const char* name, int nameLength, const char* value, int valueLength,
                      const char* line);
 // The "option name ..." lines of the answer to "uci".

@@ -2,4 +2,4 @@
 
 #include "search/style.h"
 
-SearchOptions searchOptions = {{1}, STYLE_CLASSIC};
+SearchOptions searchOptions = {{1}, STYLE_CLASSIC, 1};

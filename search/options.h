@@ -11,6 +11,9 @@ struct SearchOptions {
   std::atomic<int32_t> multiPV;
   // The style of the next search (search/style.h); a search reads it once.
   int32_t style;
+  // Whether the modern style evaluates with the network (1) or by hand (0);
+  // read at the start of each search.
+  int32_t useNet;
 };
 
 extern SearchOptions searchOptions;

@@ -5,8 +5,8 @@
 #include "search/modern/modern.h"
 
 const SearchStyle STYLES[STYLE_COUNT] = {
-    {StartClassic, ClassicIteration, ClassicTimeUp, ClassicEvaluate, ForgetClassic},
-    {StartModern, ModernIteration, ModernTimeUp, ModernEvaluate, ForgetModern},
+    {StartClassic, ClassicIteration, ClassicTimeUp, ClassicEvaluate, nullptr, ForgetClassic},
+    {StartModern, ModernIteration, ModernTimeUp, ModernEvaluateAlone, ExplainModern, ForgetModern},
 };
 
 const char* const STYLE_NAME[STYLE_COUNT + 1] = {"classic", "modern", nullptr};

@@ -21,6 +21,22 @@ struct Iteration {
   int32_t fail;  // ITERATION_...
 };
 
+// What the eval command shows of a static score beyond the score itself:
+// the evaluations the style has, each with its own score (the one in use
+// first), and the rule of an ending that changed the one in use.
+struct EvalPart {
+  const char* name;
+  int32_t score;
+  char note[320];  // "" or what to say beside the score
+};
+
+struct EvalExplained {
+  int32_t score;  // as the row's evaluate gives it
+  int32_t parts;
+  EvalPart part[2];
+  const char* ruleName;  // the rule that made score of part[0]'s, or nullptr
+};
+
 struct SearchStyle {
   // Readies the worker's part of this style for a search on its root; a
   // helper may find no memory for it (false), and then sits the search out.
@@ -35,6 +51,9 @@ struct SearchStyle {
   // The static score of pos for the side to move as the style's search
   // scores it, with no window (the "eval" command).
   int (*evaluate)(SearchWorker* w, const Position* pos);
+  // The same with what went into it; null in a style that has nothing to
+  // add to the score.
+  void (*explain)(SearchWorker* w, const Position* pos, EvalExplained* out);
   // Forgets what the worker's part of this style learnt (Clear Hash).
   void (*clear)(SearchWorker* w);
 };

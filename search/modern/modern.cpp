@@ -5,7 +5,9 @@
 
 #include <cstring>
 
+#include "search/modern/evaluate.h"
 #include "search/modern/search.h"
+#include "search/options.h"
 #include "search/score.h"
 #include "search/shared.h"
 #include "search/timeman.h"
@@ -45,6 +47,17 @@ bool StartModern(SearchWorker* w) {
   w->modern.lastScore = 0;
   w->modern.scoreChange = 0;
   w->modern.stableIterations = 0;
+  // The network, when the options want it and a net is there: the root's
+  // accumulator from scratch, once, as no move is made below it; the cached
+  // evaluations only while they are the same net's.
+  w->modern.useNet = searchOptions.useNet && NetLoaded();
+  if (w->modern.useNet) {
+    RefreshEntry(&nnueNet, &w->modern.nnue[0], &w->root);
+    if (w->modern.netEvalsOf != nnueNet.hash) {
+      memset(w->modern.netEvals, 0, sizeof w->modern.netEvals);
+      w->modern.netEvalsOf = nnueNet.hash;
+    }
+  }
   return true;
 }
 
@@ -59,6 +72,7 @@ void ForgetModern(SearchWorker* w) {
   memset(m.contHistory, 0, sizeof m.contHistory);
   memset(m.contWritten, 0, sizeof m.contWritten);
   ClearModernEvalCache(&m.evals);
+  memset(m.netEvals, 0, sizeof m.netEvals);
 }
 
 Iteration ModernIteration(SearchWorker* w, int depth) {

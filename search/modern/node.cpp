@@ -64,11 +64,11 @@ int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int
   CountNode(w, false);
   if (ply > w->selDepth) w->selDepth = ply;
   if (searchShared.stop != STOP_NONE) return 0;
-  if (ply >= MAX_PLY - 1) return inCheck ? 0 : ModernStaticEval(w, pos);
+  if (ply >= MAX_PLY - 1) return inCheck ? 0 : ModernStaticEval(w, pos, ply);
 
   // The slot loads while the draws are looked at and the position evaluated.
   PrefetchHash(pos->hash);
-  PrefetchModernEvaluation(pos, &w->modern.evals);
+  PrefetchModernEval(w, pos);
   // Step 3. Draws, then mate-distance pruning. A mate on the hundredth
   // half-move still counts as one.
   if (pos->fifty >= 100) return inCheck && !HasLegalMoveIn(pos, &w->lists[ply]) ? ply - MATE : 0;
@@ -79,7 +79,7 @@ int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int
 
   // Step 4. The static score. It does not depend on the table: computed
   // before the probe, it hides the wait for the slot.
-  const int staticEval = inCheck ? NO_EVAL : ModernStaticEval(w, pos);
+  const int staticEval = inCheck ? NO_EVAL : ModernStaticEval(w, pos, ply);
 
   // Step 5. The table; a singular test, which leaves out the table's move,
   // reads none.
@@ -120,6 +120,7 @@ int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int
       int r = 3 + depth / 3 + ((eval - beta) / 200 < 3 ? (eval - beta) / 200 : 3);
       ss->move = 0;
       ss->cont = nullptr;
+      PushModernMove(w, ply, pos, 0);
       MakeNullMove(pos);
       (ss + 1)->inCheck = false;  // a pass gives no check
       int s = -ModernSearch(w, pos, ss + 1, -beta, -beta + 1, depth - r, false, !cutNode);
@@ -184,12 +185,13 @@ int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int
     }
 
     // Step 14. The move made, and the extensions.
+    PushModernMove(w, ply, pos, m);
     if (!MakeMove(pos, m)) continue;
     legal++;
     ss->move = m;
     ss->cont = &w->modern.contHistory[MovePiece(m)][MoveTo(m)];
     PrefetchHash(pos->hash);
-    PrefetchModernEvaluation(pos, &w->modern.evals);
+    PrefetchModernEval(w, pos);
     const bool givesCheck = InCheck(pos);
     (ss + 1)->inCheck = givesCheck;
     // Check extension, held back far beyond the iteration's depth.

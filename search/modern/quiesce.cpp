@@ -26,11 +26,11 @@ int ModernQuiesce(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, in
   // same whether the table then cuts or not, and the wait for the slot costs
   // more than the evaluations the cut would have saved.
   PrefetchHash(pos->hash);
-  PrefetchModernEvaluation(pos, &w->modern.evals);
+  PrefetchModernEval(w, pos);
   const bool inCheck = ss->inCheck;
   assert(inCheck == InCheck(pos));
-  if (ply >= MAX_PLY - 1) return inCheck ? 0 : ModernStaticEval(w, pos);
-  const int staticEval = inCheck ? NO_EVAL : ModernStaticEval(w, pos);
+  if (ply >= MAX_PLY - 1) return inCheck ? 0 : ModernStaticEval(w, pos, ply);
+  const int staticEval = inCheck ? NO_EVAL : ModernStaticEval(w, pos, ply);
 
   TableHit hit;
   const bool found = ModernProbe(pos->hash, ply, &hit);
@@ -68,6 +68,7 @@ int ModernQuiesce(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, in
       if (!MovePromotion(m) && standPat + SEE_VALUE[MoveCaptured(m)] + DELTA_MARGIN <= alpha) continue;
       if (!SeeAtLeast(pos, m, 0)) continue;
     }
+    PushModernMove(w, ply, pos, m);
     if (!MakeMove(pos, m)) continue;
     legal++;
     ss->move = m;

@@ -4,6 +4,7 @@
 #include "board/position.h"
 #include "movegen/movegen.h"
 #include "search/limits.h"
+#include "search/modern/evaluate.h"
 #include "search/modern/search.h"
 #include "search/modern/table.h"
 #include "search/options.h"
@@ -36,7 +37,9 @@ int SearchModernRoot(SearchWorker* w, Position* pos, int alpha, int beta, int de
   Move quiets[64];
   for (int i = 0; i < list->moveCount; i++) {
     const Move m = SelectModernMove(list, i);
-    if (!IsSearchMove(w->limits, m) || !MakeMove(pos, m)) continue;
+    if (!IsSearchMove(w->limits, m)) continue;
+    PushModernMove(w, 0, pos, m);
+    if (!MakeMove(pos, m)) continue;
     legal++;
     AnnounceRootMove(w, m, legal);
     ss->move = m;

@@ -1,9 +1,11 @@
 // The modern style's part of a search worker: its ordering tables, a stack
 // entry per ply that a node passes to its children, what the earlier
-// iterations said, and the modern evaluation's caches.
+// iterations said, the modern evaluation's caches, and the network's
+// accumulators, one per ply.
 #pragma once
 #include "board/types.h"
 #include "eval/modern/evalcache.h"
+#include "eval/nnue/accumulator.h"
 
 // A history value for a (piece, to) pair after the previous move.
 typedef int16_t PieceToHistory[14][64];
@@ -36,4 +38,12 @@ struct ModernState {
   int32_t scoreChange;  // the last iteration's score less the one before
   int32_t stableIterations;
   ModernEvalCache evals;
+  // The network: whether this search evaluates with it, its accumulators by
+  // ply (entry 0 the root's; an array of their own, as the update walks them
+  // by address), and its whole evaluations by position, which hold for the
+  // net of hash netEvalsOf alone.
+  bool useNet;
+  NnueEntry nnue[MAX_PLY + 1];
+  ModernEvalEntry netEvals[MODERN_EVAL_ENTRIES];
+  uint64_t netEvalsOf;
 };

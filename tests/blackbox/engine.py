@@ -36,6 +36,8 @@ UCI_ANSWER = ("id name Sorlet 5.5 QX\nid author Orlund\n"
        "option name Hash type spin default 32 min 1 max 32768\n"
        "option name MultiPV type spin default 1 min 1 max 128\n"
        "option name Style type combo default classic var classic var modern\n"
+       "option name Use NNUE type check default true\n"
+       "option name EvalFile type string default <default>\n"
        # Up to the machine's cores, at least 64.
        "option name Threads type spin default 1 min 1 max %d\n" % max(64, os.cpu_count() or 1) +
        "option name Move Overhead type spin default 10 min 0 max 5000\n"
@@ -44,7 +46,7 @@ UCI_ANSWER = ("id name Sorlet 5.5 QX\nid author Orlund\n"
        "option name UCI_Chess960 type check default false\nuciok\n")
 XBOARD_FEATURE = ('\nfeature myname="Sorlet 5.5 QX" setboard=1 analyze=1 colors=0 san=0 ping=1'
            ' name=1 sigint=0 memory=1 smp=1 variants="normal,fischerandom" option="Style -combo *classic /// modern"'
-           ' option="Move Overhead -spin 10 0 5000" option="Clear Hash -button" done=1\n\n')
+           ' option="Use NNUE -check 1" option="EvalFile -file <default>" option="Move Overhead -spin 10 0 5000" option="Clear Hash -button" done=1\n\n')
 
 
 def _new_stderr():

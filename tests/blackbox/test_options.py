@@ -3,6 +3,7 @@ xboard has no command of its own for it) by xboard's features, and is set
 by "setoption", xboard's "option", the console and "-option" on the command
 line; bad values and unknown names are refused in one line and change
 nothing; an option that cannot change during a search waits for its end."""
+import glob
 import os
 import re
 import subprocess
@@ -10,18 +11,23 @@ import time
 
 from engine import ENGINE, Session, check, main
 
+# The tree's net, loaded from its file: EvalFile then offers the path.
+NET = os.path.abspath(glob.glob(os.path.join(os.path.dirname(__file__), "..", "..", "nets", "*.nnue"))[0])
 FEN = "r1b2rk1/2q1bppp/p2ppn2/1p6/3BPP2/2N2B2/PPP3PP/R2Q1R1K w - - 0 14"
 ROWS = [
     "option name Hash type spin default 32 min 1 max 32768",
     "option name MultiPV type spin default 1 min 1 max 128",
     "option name Style type combo default classic var classic var modern",
+    "option name Use NNUE type check default true",
+    "option name EvalFile type string default <default>",
     "option name Threads type spin default 1 min 1 max %d" % max(64, os.cpu_count() or 1),
     "option name Move Overhead type spin default 10 min 0 max 5000",
     "option name Clear Hash type button",
     "option name Ponder type check default false",
     "option name UCI_Chess960 type check default false",
 ]
-XBOARD = ['option="Style -combo *classic /// modern"', 'option="Move Overhead -spin 10 0 5000"',
+XBOARD = ['option="Style -combo *classic /// modern"', 'option="Use NNUE -check 1"',
+          'option="EvalFile -file <default>"', 'option="Move Overhead -spin 10 0 5000"',
           'option="Clear Hash -button"']
 
 
@@ -70,13 +76,16 @@ def test_every_row_offers_the_value_in_force():
         "option name Hash type spin default 16 min 1 max 32768",
         "option name MultiPV type spin default 3 min 1 max 128",
         "option name Style type combo default modern var classic var modern",
+        "option name Use NNUE type check default false",
+        "option name EvalFile type string default " + NET,
         "option name Threads type spin default 2 min 1 max %d" % max(64, os.cpu_count() or 1),
         "option name Move Overhead type spin default 50 min 0 max 5000",
         "option name Clear Hash type button",
         "option name Ponder type check default true",
         "option name UCI_Chess960 type check default true",
     ]
-    settings = [("Hash", "16"), ("MultiPV", "3"), ("Style", "modern"), ("Threads", "2"),
+    settings = [("Hash", "16"), ("MultiPV", "3"), ("Style", "modern"), ("Use NNUE", "false"),
+                ("EvalFile", NET), ("Threads", "2"),
                 ("Move Overhead", "50"), ("Ponder", "true"), ("UCI_Chess960", "true")]
     args = [w for name, value in settings for w in ("-option", "%s=%s" % (name, value))]
     for how, lines, argv in [
@@ -88,19 +97,24 @@ def test_every_row_offers_the_value_in_force():
              []),
             ("xboard", ["xboard", "memory 16", "cores 2", "hard", "variant fischerandom",
                         "option Style=modern", "option Move Overhead=50", "option MultiPV=3",
+                        "option Use NNUE=0", "option EvalFile=" + NET,
                         "uci"], [])]:
         rows = uci_rows(run(lines, args=argv))
         check(rows == changed, "%s: %r" % (how, rows))
     # xboard's features carry them too: the combo marks the choice in force.
     out = run(["xboard", "protover 2"], args=["-style", "modern", "-option", "Move Overhead=50"])
-    check('option="Style -combo classic /// *modern" option="Move Overhead -spin 50 0 5000"' in out,
+    check('option="Style -combo classic /// *modern" option="Use NNUE -check 1" option="EvalFile'
+          ' -file <default>" option="Move Overhead -spin 50 0 5000"' in out,
           "features: %r" % out[-500:])
+    out = run(["xboard", "protover 2"], args=["-option", "Use NNUE=false", "-option", "EvalFile=" + NET])
+    check('option="Use NNUE -check 0" option="EvalFile -file %s"' % NET in out, "features: %r" % out[-500:])
 
 
 def test_the_defaults_sent_back_change_nothing():
     # A GUI that sends every shown default back keeps the engine as started.
     search = ["position fen " + FEN, "go depth 7", "WAIT"]
-    for argv in (["-style", "modern"], ["-option", "MultiPV=2"], []):
+    for argv in (["-style", "modern"], ["-option", "MultiPV=2"], [],
+                 ["-style", "modern", "-option", "Use NNUE=false", "-option", "EvalFile=" + NET]):
         rows = uci_rows(run(["uci"], args=argv))
         back = []
         for row in rows:

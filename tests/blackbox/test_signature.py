@@ -1,10 +1,13 @@
 """The engine's own bench: it searches every position in both styles, its
 total node count and each style's count are the committed signature (on
-every build that runs this test), the depth limit holds, the console
+every build that runs this test, and on the network's portable code path
+as on its fast one), the depth limit holds, the console
 command and the command line agree, and bad arguments are refused."""
 import os
 import re
 import subprocess
+
+import pytest
 
 from engine import ENGINE, check, main, run_pipe
 
@@ -14,9 +17,9 @@ POSITIONS = 30
 STYLES = ("classic", "modern")
 
 
-def run_bench(*args, timeout=500):
+def run_bench(*args, timeout=500, env=None):
     out = subprocess.run([ENGINE, *args], stdin=subprocess.DEVNULL, capture_output=True,
-                         timeout=timeout, text=True)
+                         timeout=timeout, text=True, env=env)
     return out.returncode, out.stdout, out.stderr
 
 
@@ -47,13 +50,23 @@ def style_totals(text):
     return {k: int(v) for k, v in found.items()}
 
 
-def test_signature_matches():
+@pytest.mark.parametrize("path", ["chosen", "portable"])
+def test_signature_matches(path):
     # The file: the total, then a line per style ("classic N").
     words = open(SIGNATURE).read().split()
     expected = int(words[0])
     per_style = {words[i]: int(words[i + 1]) for i in range(1, len(words), 2)}
-    code, out, err = run_bench("bench")
+    # The network's code path: the one the processor allows, or the portable one.
+    env = dict(os.environ)
+    env.pop("SORLET_NNUE", None)
+    if path == "portable":
+        env["SORLET_NNUE"] = "portable"
+    code, out, err = run_bench("bench", env=env)
     check(code == 0, "bench exit %r: %r" % (code, err))
+    if path == "portable":
+        ran = subprocess.run([ENGINE], input="style modern\neval\nquit\n", capture_output=True,
+                             timeout=30, text=True, env=env).stdout
+        check(re.search(r"^network = -?\d+ \(in use; .*, portable code\)$", ran, re.M), ran[-300:])
     check(style_totals(out) == per_style, "styles %r, expected %r" % (style_totals(out), per_style))
     check(total_of(out) == expected, "signature %d, expected %d" % (total_of(out), expected))
     check(sum(per_style.values()) == expected, "the styles do not add up to the total")
@@ -115,5 +128,6 @@ def test_bad_arguments_are_refused():
 
 
 if __name__ == "__main__":
-    main([test_signature_matches, test_depth_limit_and_fresh_processes_agree,
+    main([lambda: test_signature_matches("chosen"), lambda: test_signature_matches("portable"),
+          test_depth_limit_and_fresh_processes_agree,
           test_console_bench_leaves_the_game_alone, test_bad_arguments_are_refused])

@@ -5,17 +5,26 @@
 #include <string>
 
 #include "board/position.h"
+#include "eval/nnue/nnue.h"
 #include "frontend/state.h"
 #include "movegen/movegen.h"
 #include "movegen/movelist.h"
 #include "search/modern/see.h"
 #include "search/modern/table.h"
 #include "search/options.h"
+#include "search/pool.h"
 #include "search/search.h"
 #include "search/style.h"
+#include "search/worker.h"
 #include "tests/unit/searching.h"
 
 namespace {
+
+// The embedded net loaded, for the searches that evaluate with it.
+void LoadNet() {
+  char message[NET_MESSAGE_SIZE];
+  ASSERT_TRUE(InitNnue(message)) << message;
+}
 
 // A modern search to depth from fresh tables; the last iteration's score.
 int ModernToDepth(Position* pos, int depth, Move* best) {
@@ -129,25 +138,58 @@ TEST(ModernSearch, MatesDrawsAndTacticsAtFixedDepth) {
       // A perpetual check saves the side a queen down.
       {"6k1/5p1p/8/6Q1/8/8/qq6/7K w - - 0 1", "g5d8 g5e7", 8, 0},
   };
-  for (const Case& c : cases) {
+  // With the network and with the hand-written evaluation.
+  LoadNet();
+  for (int net = 1; net >= 0; net--) {
+    searchOptions.useNet = net;
+    for (const Case& c : cases) {
+      Position pos;
+      ClearPosition(&pos);
+      ASSERT_TRUE(SetFen(&pos, c.fen)) << c.fen;
+      Move best;
+      int s = ModernToDepth(&pos, c.depth, &best);
+      EXPECT_EQ(MainWorker()->modern.useNet, net == 1);
+      std::string allowed = std::string(" ") + c.moves + " ";
+      if (c.moves[0] == '\0')
+        EXPECT_EQ(best, 0u) << c.fen;
+      else
+        EXPECT_NE(allowed.find(" " + Coord(best) + " "), std::string::npos)
+            << c.fen << " played " << Coord(best) << ", net " << net;
+      // 1: a win of material (a pawn at least); 2: a mate in at most three.
+      if (c.score == 1)
+        EXPECT_GT(s, 25) << c.fen << ", net " << net;
+      else if (c.score == 2)
+        EXPECT_GE(s, MATE - 5) << c.fen << ", net " << net;
+      else
+        EXPECT_EQ(s, c.score) << c.fen << ", net " << net;
+    }
+  }
+  searchOptions.useNet = 1;
+}
+
+// Every evaluation of a search with the net compares the lazily updated
+// accumulator with a refresh of the position (an assertion): searches
+// through castling, en passant, promotions, null moves and quiescence.
+TEST(ModernSearch, NetAccumulatorStaysExactThroughASearch) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the comparison is an assertion: it runs in the builds that keep them";
+#endif
+  LoadNet();
+  searchOptions.useNet = 1;
+  const char* fens[] = {
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
+      "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1",
+      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+  };
+  for (const char* fen : fens) {
     Position pos;
     ClearPosition(&pos);
-    ASSERT_TRUE(SetFen(&pos, c.fen)) << c.fen;
+    ASSERT_TRUE(SetFen(&pos, fen)) << fen;
     Move best;
-    int s = ModernToDepth(&pos, c.depth, &best);
-    std::string allowed = std::string(" ") + c.moves + " ";
-    if (c.moves[0] == '\0')
-      EXPECT_EQ(best, 0u) << c.fen;
-    else
-      EXPECT_NE(allowed.find(" " + Coord(best) + " "), std::string::npos)
-          << c.fen << " played " << Coord(best);
-    // 1: a win of material (a pawn at least); 2: a mate in at most three.
-    if (c.score == 1)
-      EXPECT_GT(s, 25) << c.fen;
-    else if (c.score == 2)
-      EXPECT_GE(s, MATE - 5) << c.fen;
-    else
-      EXPECT_EQ(s, c.score) << c.fen;
+    ModernToDepth(&pos, 7, &best);
+    EXPECT_TRUE(MainWorker()->modern.useNet) << fen;
+    EXPECT_NE(best, 0u) << fen;
   }
 }
 
@@ -156,12 +198,18 @@ TEST(ModernSearch, HugeMaterialStaysShortOfMateScoresAndTheWindow) {
   ClearPosition(&pos);
   ASSERT_TRUE(SetFen(&pos, "rr1bqkbQ/5p2/pppbBbqq/qqqqqqqq/qqqqqqqq/qqqqqqqq/qqqqqqQq/qqqqqqqq b - - 0 1"));
   Move best;
-  // A search that failed high at the window's edge would repeat its depth for ever.
-  for (int d = 1; d <= 3; d++) {
-    int s = ModernToDepth(&pos, d, &best);
-    EXPECT_LT(s, INFINITE_SCORE) << "depth " << d;
-    EXPECT_GT(s, -INFINITE_SCORE) << "depth " << d;
+  // A search that failed high at the window's edge would repeat its depth
+  // for ever; the network's output is not bounded either.
+  LoadNet();
+  for (int net = 1; net >= 0; net--) {
+    searchOptions.useNet = net;
+    for (int d = 1; d <= 3; d++) {
+      int s = ModernToDepth(&pos, d, &best);
+      EXPECT_LT(s, INFINITE_SCORE) << "depth " << d << ", net " << net;
+      EXPECT_GT(s, -INFINITE_SCORE) << "depth " << d << ", net " << net;
+    }
   }
+  searchOptions.useNet = 1;
 }
 
 }  // namespace

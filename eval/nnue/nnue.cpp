@@ -1,0 +1,6 @@
+#include "eval/nnue/nnue.h"
+
+bool InitNnue(char* message) {
+  ChooseNnuePath();
+  return LoadEmbeddedNet(message);
+}
