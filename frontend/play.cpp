@@ -65,6 +65,7 @@ void PonderOnExpectedReply(const SearchLimits* limits) {
 void PlayEngineMove(SearchLimits* limits) {
   BudgetFromXboardClock();
   limits->budget = moveBudget;
+  limits->timeUse = budgetUse;
   Think(gamePosition, limits);
   TrimHistory(gamePosition);
   FlushPongs();

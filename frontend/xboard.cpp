@@ -5,6 +5,7 @@
 #include "board/position.h"
 #include "frontend/options.h"
 #include "frontend/state.h"
+#include "search/limits.h"
 #include "search/timeman.h"
 #include "shell/utils.h"
 #include "shell/words.h"
@@ -76,6 +77,7 @@ void RunSt(const char* line) {
   if (!word || !ReadSeconds(word, &seconds)) return;
   int32_t ms = ClampInt32(seconds * 1000.0);
   moveBudget = ms < 0 ? 0 : ms;
+  budgetUse = TIME_FIXED;
   if (xboardMode) fixedBudget = moveBudget;
 }
 
@@ -100,6 +102,7 @@ void RunLevel(const char* line) {
   // Until the first "time" the whole base is on the clock.
   moveBudget =
       TimeBudget(ClampInt32(base), levelIncrement, MovesToGo(), gamePosition->ply);
+  budgetUse = TimeUseFor(MovesToGo());
 }
 
 // The engine's remaining clock in centiseconds.
@@ -111,12 +114,14 @@ void RunTime(const char* line) {
   if (ms < 0) ms = 0;
   if (!xboardMode) {
     moveBudget = TimeForMove(ms, gamePosition->ply);
+    budgetUse = TIME_GAME;
   } else if (fixedBudget >= 0) {
     // "st" keeps its budget, but never runs the clock out.
     moveBudget = FixedBudget(fixedBudget, ms);
   } else {
     clockLeft = ms;
     moveBudget = TimeBudget(ms, levelIncrement, MovesToGo(), gamePosition->ply);
+    budgetUse = TimeUseFor(MovesToGo());
   }
 }
 
@@ -126,4 +131,5 @@ void BudgetFromXboardClock() {
   if (!xboardMode || fixedBudget >= 0 || clockLeft < 0) return;
   moveBudget =
       TimeBudget(clockLeft, levelIncrement, MovesToGo(), gamePosition->ply);
+  budgetUse = TimeUseFor(MovesToGo());
 }

@@ -17,6 +17,15 @@ bool MateWithin(int score, int limit) {
   return limit > 0 && score > MATE_BOUND && MateMoves(score) <= limit;
 }
 
+// After an iteration inside its window in a game: whether to start no
+// other. A fixed time per move keeps the design's rule in both styles;
+// "movetime" is searched to its end.
+bool TimeUp(const SearchWorker* w, const SearchStyle* style, int score, int depth) {
+  if (searchClock.use == TIME_FIXED) return PastThreeQuarters(&searchClock);
+  if (searchClock.use == TIME_WHOLE) return false;
+  return style->timeUp(w, &searchClock, score, depth);
+}
+
 // The main thread's line (row 0 of its PV table) becomes the best line.
 void SaveBestLine(const SearchWorker* w, int score, int depth) {
   BestLine& b = searchShared.best;
@@ -30,7 +39,7 @@ void SaveBestLine(const SearchWorker* w, int score, int depth) {
 
 // Iterative deepening; the move, score and depth of the last iteration that
 // finished with a move (0 when none did). A failed iteration is searched
-// again at its depth. Only a game search keeps to the style's use of the clock.
+// again at its depth. Only a game search keeps to a rule of the clock (TimeUp).
 void Iterate(SearchWorker* w, const SearchStyle* style, SearchResult* result) {
   const SearchLimits* limits = w->limits;
   const SearchEvents* events = w->events;
@@ -49,7 +58,7 @@ void Iterate(SearchWorker* w, const SearchStyle* style, SearchResult* result) {
       result->depth = depth;
     }
     if (it.fail == ITERATION_EXACT) {
-      if (timed && style->timeUp(w, &searchClock, s, depth)) searchShared.stop = STOP_MOVE;
+      if (timed && TimeUp(w, style, s, depth)) searchShared.stop = STOP_MOVE;
       // The limits end the search as its last iteration does.
       limitReached = (limits->depth > 0 && depth >= limits->depth) || MateWithin(s, limits->mate);
     }
@@ -93,7 +102,7 @@ SearchResult RunSearch(const Position* pos, const SearchLimits* limits, const Se
   threadPool.nodes = 0;
   w->limits = limits;
   w->events = events;
-  StartClock(&searchClock, limits->budget);
+  StartClock(&searchClock, limits->budget, limits->timeUse);
   CopyPosition(&w->root, pos);
   w->selDepth = 0;
   style->start(w);

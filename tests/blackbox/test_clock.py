@@ -1,0 +1,94 @@
+"""How each clock is spent, in both styles and both protocols: "movetime"
+whole, the last move of a session with most of the clock, a fixed time per
+move ("st") by the three-quarter rule, and nonsense values. Times are
+measured from the "go" sent to the answer read, so they only grow on a
+loaded machine: every lower bound is what the engine's own clock must have
+passed, every upper bound adds a second of slack to a budget."""
+import re
+import time
+
+from engine import Session, check, main
+from move_oracle import Oracle
+
+FEN = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R1BQKB1R w KQ - 0 8"
+OVERHEAD = 0.010  # the Move Overhead default, off every budget
+SLACK = 1.0
+ANSWER = re.compile(r"^(?:bestmove|move) (\S+)", re.M)
+# The last move of a session with 6 s on the clock: four fifths of it less
+# the margin for lag.
+LAST_MOVE_BUDGET = 0.8 * (6.0 - 0.05)
+
+
+def timed_answer(args, setup, go):
+    """Starts the engine with args, sends the setup lines and waits until it
+    has read them, then sends go. Returns (seconds to the answer, the move,
+    the output before it)."""
+    xboard = "xboard" in setup
+    s = Session(args=args)
+    try:
+        for line in setup:
+            s.send(line)
+        s.send("ping 1" if xboard else "isready")
+        s.expect("pong 1" if xboard else "readyok", timeout=30)
+        start = time.monotonic()
+        s.send(go)
+        # Not "info currmove": the answer starts a line.
+        out = s.expect("\nmove " if xboard else "\nbestmove ", timeout=120)
+        took = time.monotonic() - start
+        out += s.expect("\n", timeout=5)
+        s.send("quit")
+        s.close()
+    finally:
+        s.kill()
+    return took, ANSWER.search(out[-100:]).group(1), out
+
+
+UCI = ["uci", "position fen " + FEN]
+XBOARD = ["xboard", "protover 2", "new", "force", "setboard " + FEN]
+
+
+def test_each_clock_is_spent_by_its_rule():
+    # (setup, go, budget in seconds, lowest share of it the answer may come at)
+    rows = [
+        # movetime is the time to search: all of it, never more.
+        (UCI, "go movetime 1500", 1.5, 1.0),
+        # One move left in the session: most of the clock, and short of the
+        # flag by more than the slack.
+        (UCI, "go wtime 6000 btime 6000 movestogo 1", LAST_MOVE_BUDGET, 0.75),
+        (XBOARD + ["level 1 0:06 0", "time 600", "otim 600"], "go", LAST_MOVE_BUDGET, 0.75),
+        # A fixed time per move: the move after three quarters of it at the earliest.
+        (XBOARD + ["st 2"], "go", 2.0, 0.75),
+        (["position fen " + FEN, "st 2"], "go", 2.0, 0.75),
+    ]
+    for style in ("classic", "modern"):
+        for setup, go, budget, share in rows:
+            took, _, _ = timed_answer(["-style", style], setup, go)
+            low = share * (budget - OVERHEAD) - 0.02
+            check(low <= took <= budget + SLACK,
+                  "%s, %s after %s: answered after %.2f s, want %.2f to %.2f" %
+                  (style, go, setup[-1], took, low, budget + SLACK))
+
+
+def test_nonsense_clock_values():
+    oracle = Oracle()
+    try:
+        legal = oracle.legal_moves(fen=FEN)
+        for style in ("classic", "modern"):
+            # No time to search: a legal move at once.
+            for go in ("go movetime 0", "go movetime -50"):
+                took, move, _ = timed_answer(["-style", style], UCI, go)
+                check(move in legal, "%s, %s: %r is no legal move" % (style, go, move))
+                check(took < SLACK, "%s, %s: answered after %.2f s" % (style, go, took))
+            # No moves to go is sudden death: a twentieth of the clock, not
+            # the most of it that the last move of a session would take.
+            for go in ("go wtime 20000 btime 20000 movestogo 0",
+                       "go wtime 20000 btime 20000 movestogo -3"):
+                took, move, _ = timed_answer(["-style", style], UCI, go)
+                check(move in legal, "%s, %s: %r is no legal move" % (style, go, move))
+                check(took < 1.0 + SLACK, "%s, %s: answered after %.2f s" % (style, go, took))
+    finally:
+        oracle.close()
+
+
+if __name__ == "__main__":
+    main([test_each_clock_is_spent_by_its_rule, test_nonsense_clock_values])
