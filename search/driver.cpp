@@ -39,8 +39,9 @@ void SaveBestLine(const SearchWorker* w, int score, int depth) {
 
 // Iterative deepening; the move, score and depth of the last iteration that
 // finished with a move (0 when none did). A failed iteration is searched
-// again at its depth. Only a game search keeps to a rule of the clock (TimeUp).
-void Iterate(SearchWorker* w, const SearchStyle* style, SearchResult* result) {
+// again at its depth. Only a game search keeps to a rule of the clock
+// (TimeUp). True when a stop came inside an iteration.
+bool Iterate(SearchWorker* w, const SearchStyle* style, SearchResult* result) {
   const SearchLimits* limits = w->limits;
   const SearchEvents* events = w->events;
   const bool timed = limits->mode == MODE_THINK;
@@ -50,7 +51,7 @@ void Iterate(SearchWorker* w, const SearchStyle* style, SearchResult* result) {
     const Iteration it = style->iterate(w, depth);
     const int s = it.score;
     PublishNodes(w);
-    if (searchShared.stop != STOP_NONE) break;
+    if (searchShared.stop != STOP_NONE) return true;
     bool limitReached = false;
     if (it.fail != ITERATION_FAIL_LOW) {
       SaveBestLine(w, s, depth);
@@ -69,10 +70,23 @@ void Iterate(SearchWorker* w, const SearchStyle* style, SearchResult* result) {
       if (events->iteration(&info)) limitReached = true;
     }
     result->best = searchShared.best.length > 0 ? searchShared.best.moves[0] : 0;
-    if (limitReached) break;
+    if (limitReached) return false;
     if (it.fail == ITERATION_EXACT) depth++;
-    if (depth > LAST_ITERATION) break;
+    if (depth > LAST_ITERATION) return false;
   }
+}
+
+// A stop inside an iteration leaves the last report older than the move:
+// the line the move rests on, with the counts now.
+void ReportStop(const SearchWorker* w, const SearchResult* result) {
+  const SearchEvents* events = w->events;
+  if (!events || !events->stopped || searchShared.stop != STOP_MOVE || result->depth == 0) return;
+  const BestLine& b = searchShared.best;
+  if (b.length == 0) return;
+  const IterationInfo info = {&w->root, b.depth, b.score, ITERATION_EXACT, SearchedNodes(),
+                              ElapsedMs(&searchClock), w->selDepth, w->rootLines, &b,
+                              events->context};
+  events->stopped(&info);
 }
 
 // When no iteration finished: the best root move the unfinished one has
@@ -109,8 +123,9 @@ SearchResult RunSearch(const Position* pos, const SearchLimits* limits, const Se
   if (events && events->begin) events->begin(&w->root);
   StartHelpers(style, limits, limits->mode == MODE_BENCH ? 1 : SearchThreads());
   SearchResult result = {0, 0, 0, 0};
-  Iterate(w, style, &result);
+  const bool cut = Iterate(w, style, &result);
   StopHelpers();
+  if (cut) ReportStop(w, &result);
   if (result.best == 0 && searchShared.stop != STOP_ABORT) result.best = FallbackMove(w, &w->root);
   result.nodes = SearchedNodes();
   // The limits and the events were the caller's, for this search only.

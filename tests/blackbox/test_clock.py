@@ -90,5 +90,56 @@ def test_nonsense_clock_values():
         oracle.close()
 
 
+UCI_LINE = re.compile(r"^info depth (\d+) seldepth \d+ multipv 1 score (?:cp|mate) -?\d+ "
+                      r"nodes \d+ nps \d+ hashfull \d+ time (\d+) pv ([a-h][1-8][a-h][1-8][qrbn]?)"
+                      r"( [a-h][1-8][a-h][1-8][qrbn]?)*$")
+XBOARD_LINE = re.compile(r"^ *(\d+) +-?\d+ +(\d+) +\d+ +(?:\d+\. (?:\.\.\. )?)?(\S+)")
+
+
+def last_pv_line(out, pattern):
+    lines = [l for l in out.split("\n") if pattern.match(l)]
+    check(lines, "no report line in %r" % out[-600:])
+    return pattern.match(lines[-1]), out.split("\n").index(lines[-1]), out.split("\n")
+
+
+def same_move(san, coord):
+    """Whether a SAN move of the fixture's side names the coordinate move."""
+    if san.startswith("O-O"):
+        return coord == ("e1c1" if san.startswith("O-O-O") else "e1g1")
+    return re.sub(r"[+#!?]|=[QRBN]", "", san)[-2:] == coord[2:4]
+
+
+def test_the_last_report_names_the_move_and_the_time_of_the_stop():
+    for style in ("classic", "modern"):
+        # Stopped by the clock inside an iteration: the last line, after every
+        # other, is the one the move rests on, at the time of the stop.
+        _, move, out = timed_answer(["-style", style], UCI, "go movetime 700")
+        m, i, lines = last_pv_line(out, UCI_LINE)
+        check(m.group(3) == move and int(m.group(2)) >= 690,
+              "%s: last line %r, then bestmove %s" % (style, lines[i], move))
+        check(not any(l.startswith("info") for l in lines[i + 1:]), "%s: %r" % (style, lines[i:]))
+        # Stopped by "stop".
+        s = Session(args=["-style", style])
+        try:
+            for line in UCI + ["go infinite"]:
+                s.send(line)
+            s.expect("info multipv 1 depth 6 ", timeout=60)
+            s.send("stop")
+            out = s.expect("\nbestmove ", timeout=30) + s.expect("\n")
+            m, i, lines = last_pv_line(out, UCI_LINE)
+            check(m.group(3) == ANSWER.search(out[-100:]).group(1) and int(m.group(1)) >= 6,
+                  "%s: after stop %r, then %r" % (style, lines[i], out[-80:]))
+            s.send("quit")
+            s.close()
+        finally:
+            s.kill()
+        # xboard's thinking line: the move, at three quarters of the budget or later.
+        _, move, out = timed_answer(["-style", style], XBOARD + ["post", "st 1"], "go")
+        m, i, lines = last_pv_line(out, XBOARD_LINE)
+        check(same_move(m.group(3), move) and int(m.group(2)) >= 74,
+              "%s: last thinking line %r, then move %s" % (style, lines[i], move))
+
+
 if __name__ == "__main__":
-    main([test_each_clock_is_spent_by_its_rule, test_nonsense_clock_values])
+    main([test_each_clock_is_spent_by_its_rule, test_nonsense_clock_values,
+          test_the_last_report_names_the_move_and_the_time_of_the_stop])

@@ -28,7 +28,7 @@ void QuietInput() {
 
 int SearchToDepth(Position* pos, int depth, Move* best) {
   int lastScore = 0;
-  const SearchEvents quiet = {&lastScore, nullptr, nullptr, KeepScore, nullptr};
+  const SearchEvents quiet = {&lastScore, nullptr, nullptr, KeepScore, nullptr, nullptr};
   SearchLimits limits = LimitsFor(MODE_BENCH, INFINITE_TIME);
   limits.depth = depth;
   *best = RunSearch(pos, &limits, &quiet).best;
