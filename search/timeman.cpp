@@ -1,7 +1,6 @@
 #include "search/timeman.h"
 
 #include "search/limits.h"
-#include "search/score.h"
 #include "shell/clock.h"
 
 namespace {
@@ -79,10 +78,7 @@ bool PastThreeQuarters(const TimeManager* clock) {
   return ElapsedMs(clock) >= (int64_t)clock->budget * 3 / 4;
 }
 
-bool PastModernShare(const TimeManager* clock, int stableIterations, int scoreChange, int score,
-                     int depth) {
-  const int mate = MatePlies(score);
-  if (mate > 0 && depth >= mate + 4) return true;
+bool PastModernShare(const TimeManager* clock, int stableIterations, int scoreChange) {
   const int steps = stableIterations < STABLE_STEPS ? stableIterations : STABLE_STEPS - 1;
   int64_t share = STABILITY_SHARE[steps];
   if (scoreChange <= -60) share = share * 3 / 2;

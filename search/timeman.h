@@ -37,8 +37,7 @@ int32_t ElapsedMs(const TimeManager* clock);
 bool OutOfTime(const TimeManager* clock);
 // The design's rule: no new iteration after three quarters of the budget.
 bool PastThreeQuarters(const TimeManager* clock);
-// The modern rule: a mate proven deep enough needs no more time; otherwise
-// a soft share of the budget, smaller the more iterations in a row kept the
-// best move, larger when the last score fell.
-bool PastModernShare(const TimeManager* clock, int stableIterations, int scoreChange, int score,
-                     int depth);
+// The modern rule: a soft share of the budget, smaller the more iterations
+// in a row kept the best move, larger when the last score fell. A mate
+// found is no reason to stop: reductions and pruning may hide a shorter one.
+bool PastModernShare(const TimeManager* clock, int stableIterations, int scoreChange);

@@ -90,6 +90,36 @@ def test_nonsense_clock_values():
         oracle.close()
 
 
+def test_a_mate_found_ends_no_search():
+    # The modern style once stopped four plies past the mate it had found,
+    # on a game's clock and under "go infinite" alike, though reductions and
+    # pruning prove no shorter one absent there: now it goes on while time
+    # allows. The clock gives about a second, of which the modern rule
+    # spends two fifths at the least.
+    for fen, plies in (("8/6k1/1P5p/2p4p/Q3BP2/B3P3/P5P1/R3K3 w - - 0 32", 3),
+                       ("7k/5Q2/p3p3/1pn4P/1P1pP3/PB1P2K1/8/8 w - - 1 46", 5)):
+        _, _, out = timed_answer(["-style", "modern"], ["uci", "position fen " + fen],
+                                 "go wtime 20000 btime 20000 winc 100 binc 100")
+        deepest = max(int(d) for d in re.findall(r"^info multipv 1 depth (\d+) score mate ", out, re.M))
+        check(deepest > plies + 4, "%s: the clock stopped at depth %d" % (fen, deepest))
+        s = Session(args=["-style", "modern"])
+        try:
+            for line in ("uci", "position fen " + fen, "go infinite"):
+                s.send(line)
+            deadline = time.monotonic() + 60
+            while True:
+                m = re.match(r"info multipv 1 depth (\d+) score mate ", s.expect("\n", timeout=60))
+                if m and int(m.group(1)) > plies + 4:
+                    break
+                check(time.monotonic() < deadline, "%s: go infinite went no deeper" % fen)
+            s.send("stop")
+            s.expect("\nbestmove ", timeout=30)
+            s.send("quit")
+            s.close()
+        finally:
+            s.kill()
+
+
 UCI_LINE = re.compile(r"^info depth (\d+) seldepth \d+ multipv 1 score (?:cp|mate) -?\d+ "
                       r"nodes \d+ nps \d+ hashfull \d+ time (\d+) pv ([a-h][1-8][a-h][1-8][qrbn]?)"
                       r"( [a-h][1-8][a-h][1-8][qrbn]?)*$")
@@ -142,4 +172,5 @@ def test_the_last_report_names_the_move_and_the_time_of_the_stop():
 
 if __name__ == "__main__":
     main([test_each_clock_is_spent_by_its_rule, test_nonsense_clock_values,
+          test_a_mate_found_ends_no_search,
           test_the_last_report_names_the_move_and_the_time_of_the_stop])
