@@ -43,7 +43,7 @@ void StartClockAfterPonder(int32_t budget) {
   ponder.pondering = false;
   ponder.answerWaits = false;
   if (budget < INFINITE_TIME) budget = budget - moveOverhead < 1 ? 1 : budget - moveOverhead;
-  StartClock(&searchClock, budget);
+  StartClock(&searchClock, budget, budgetUse);
   if (waiting) searchShared.stop = STOP_MOVE;
 }
 

@@ -68,6 +68,7 @@ void PonderOnExpectedReply(const SearchLimits* limits) {
 void PlayEngineMove(SearchLimits* limits) {
   BudgetFromXboardClock();
   limits->budget = moveBudget;
+  limits->timeUse = budgetUse;
   const bool played = Think(gamePosition, limits);
   TrimHistory(gamePosition);
   FlushPongs();

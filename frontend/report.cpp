@@ -84,6 +84,16 @@ void PrintConsoleLine(const IterationInfo* info) {
   Out(line.text);
 }
 
+// A score as UCI gives it.
+void AppendUciScore(ReportLine* line, int s) {
+  if (s > MATE_BOUND)
+    Append(line, " mate %d", MateMoves(s));
+  else if (s < -MATE_BOUND)
+    Append(line, " mate -%d", -MateMoves(s));
+  else
+    Append(line, " cp %d", s);
+}
+
 void PrintUciLines(const IterationInfo* info) {
   const RootLine* rootLines = info->rootLines;
   bool printed[ROOT_LINES + 1] = {};
@@ -101,13 +111,7 @@ void PrintUciLines(const IterationInfo* info) {
     Append(&line, "info multipv %d ", k);
     Append(&line, "depth %d ", info->depth);
     Append(&line, "score");
-    const int s = rl.score;
-    if (s > MATE_BOUND)
-      Append(&line, " mate %d", MateMoves(s));
-    else if (s < -MATE_BOUND)
-      Append(&line, " mate -%d", -MateMoves(s));
-    else
-      Append(&line, " cp %d", s);
+    AppendUciScore(&line, rl.score);
     Append(&line, " nodes %" PRId64, info->nodes);
     Append(&line, " time %d", info->elapsed);
     Append(&line, " pv ");
@@ -160,6 +164,27 @@ bool ReportIteration(const IterationInfo* info) {
   else
     PrintConsoleLine(info);
   return false;
+}
+
+void ReportStopped(const IterationInfo* info) {
+  if (!uciMode) {
+    PrintConsoleLine(info);
+    return;
+  }
+  const BestLine& best = *info->best;
+  const int selDepth = info->selDepth > info->depth ? info->selDepth : info->depth;
+  ReportLine line = {"", 0};
+  Append(&line, "info depth %d seldepth %d multipv 1 score", info->depth, selDepth);
+  AppendUciScore(&line, info->score);
+  Append(&line, " nodes %" PRId64, info->nodes);
+  if (info->elapsed > 0) Append(&line, " nps %" PRId64, info->nodes * 1000 / info->elapsed);
+  Append(&line, " hashfull %d time %d pv", HashFullPermille(), info->elapsed);
+  for (int i = 0; i < best.length && i < MAX_PLY; i++) {
+    char text[MOVE_BUFFER];
+    Append(&line, " %s", MoveToCoord(best.moves[i], text));
+  }
+  Append(&line, "\n");
+  Out(line.text);
 }
 
 void AnnounceMove(Move best, Move reply) {

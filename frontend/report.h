@@ -21,6 +21,10 @@ void ReportRootMove(Move m, int number, int32_t elapsed);
 // line (xboard's thinking line) with the best line in SAN and the mark of a
 // failed iteration ("!" high, "?" low). Never ends the search.
 bool ReportIteration(const IterationInfo* info);
+// A search stopped inside an iteration: the line its move rests on, with
+// the counts and the time at the stop (UCI's info line with depth,
+// seldepth, score, nodes, nps, hashfull, time and pv, or the console line).
+void ReportStopped(const IterationInfo* info);
 // The engine's move: UCI's bestmove with the reply it expects (0: none),
 // else the move line.
 void AnnounceMove(Move best, Move reply);

@@ -16,6 +16,9 @@ extern bool ponderOn;
 // The budget of the engine's next move in ms, as the clock commands ("time",
 // "level", "st", "go" with a clock, "epdtest") left it.
 extern int32_t moveBudget;
+// How the search spends it (TIME_... of search/limits.h): "st" fixes it,
+// "movetime" takes it whole.
+extern int32_t budgetUse;
 // Milliseconds the interface loses in passing a move on (the Move Overhead
 // option): taken off the budget of every move the engine plays.
 extern int32_t moveOverhead;

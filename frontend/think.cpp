@@ -8,7 +8,7 @@
 #include "search/search.h"
 
 const SearchEvents ENGINE_EVENTS = {nullptr, ReportStart, ReportRootMove, ReportIteration,
-                                    CheckInput};
+                                    ReportStopped, CheckInput};
 
 bool Think(Position* pos, const SearchLimits* limits) {
   // Mated or stalemated: nothing to search.

@@ -113,7 +113,7 @@ bool IsGoWord(const char* w) {
 void RunGo(const char* line) {
   SearchLimits limits = LimitsFor(MODE_THINK, 0);
   const bool white = gamePosition->side == WHITE;
-  int32_t kept = moveBudget;
+  int32_t kept = moveBudget, keptUse = budgetUse;
   int32_t remaining = -1, increment = 0, movesToGo = 0, moveTime = -1;
   bool infinite = false, limited = false, searchMoves = false, pondering = false;
   for (const char* w = WordAt(line, 1); w && *w != '\0'; w = NextWord(w)) {
@@ -161,12 +161,18 @@ void RunGo(const char* line) {
 
   // The search's budget goes through the move budget, as the clock's does
   // (PlayEngineMove); the budget of later moves is what the clock left.
-  if (remaining >= 0) kept = TimeBudget(remaining, increment, movesToGo, gamePosition->ply);
+  if (remaining >= 0) {
+    kept = TimeBudget(remaining, increment, movesToGo, gamePosition->ply);
+    keptUse = TimeUseFor(movesToGo);
+  }
+  budgetUse = keptUse;
   if (infinite) {
     moveBudget = INFINITE_TIME;
     ponder.answerWaits = true;
   } else if (moveTime >= 0) {
+    // The time to search, all of it ("movetime 0" or less: a move at once).
     moveBudget = moveTime;
+    budgetUse = TIME_WHOLE;
   } else if (remaining >= 0) {
     moveBudget = kept;
   } else if (limited) {
@@ -185,4 +191,5 @@ void RunGo(const char* line) {
   ponder.pondering = false;
   ponder.answerWaits = false;
   moveBudget = kept;
+  budgetUse = keptUse;
 }

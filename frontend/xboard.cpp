@@ -6,6 +6,7 @@
 #include "frontend/options.h"
 #include "frontend/state.h"
 #include "search/pool.h"
+#include "search/limits.h"
 #include "search/timeman.h"
 #include "shell/utils.h"
 #include "shell/words.h"
@@ -90,6 +91,7 @@ void RunSt(const char* line) {
   if (!word || !ReadSeconds(word, &seconds)) return;
   int32_t ms = ClampInt32(seconds * 1000.0);
   moveBudget = ms < 0 ? 0 : ms;
+  budgetUse = TIME_FIXED;
   if (xboardMode) fixedBudget = moveBudget;
 }
 
@@ -114,6 +116,7 @@ void RunLevel(const char* line) {
   // Until the first "time" the whole base is on the clock.
   moveBudget =
       TimeBudget(ClampInt32(base), levelIncrement, MovesToGo(), gamePosition->ply);
+  budgetUse = TimeUseFor(MovesToGo());
 }
 
 // The engine's remaining clock in centiseconds.
@@ -125,12 +128,14 @@ void RunTime(const char* line) {
   if (ms < 0) ms = 0;
   if (!xboardMode) {
     moveBudget = TimeForMove(ms, gamePosition->ply);
+    budgetUse = TIME_GAME;
   } else if (fixedBudget >= 0) {
     // "st" keeps its budget, but never runs the clock out.
     moveBudget = FixedBudget(fixedBudget, ms);
   } else {
     clockLeft = ms;
     moveBudget = TimeBudget(ms, levelIncrement, MovesToGo(), gamePosition->ply);
+    budgetUse = TimeUseFor(MovesToGo());
   }
 }
 
@@ -140,4 +145,5 @@ void BudgetFromXboardClock() {
   if (!xboardMode || fixedBudget >= 0 || clockLeft < 0) return;
   moveBudget =
       TimeBudget(clockLeft, levelIncrement, MovesToGo(), gamePosition->ply);
+  budgetUse = TimeUseFor(MovesToGo());
 }

@@ -17,6 +17,15 @@ bool MateWithin(int score, int limit) {
   return limit > 0 && score > MATE_BOUND && MateMoves(score) <= limit;
 }
 
+// After an iteration inside its window in a game: whether to start no
+// other. A fixed time per move keeps the design's rule in both styles;
+// "movetime" is searched to its end.
+bool TimeUp(const SearchWorker* w, const SearchStyle* style, int score, int depth) {
+  if (searchClock.use == TIME_FIXED) return PastThreeQuarters(&searchClock);
+  if (searchClock.use == TIME_WHOLE) return false;
+  return style->timeUp(w, &searchClock, score, depth);
+}
+
 // The main thread's line (row 0 of its PV table) becomes the best line.
 void SaveBestLine(const SearchWorker* w, int score, int depth) {
   BestLine& b = searchShared.best;
@@ -30,8 +39,9 @@ void SaveBestLine(const SearchWorker* w, int score, int depth) {
 
 // Iterative deepening; the move, score and depth of the last iteration that
 // finished with a move (0 when none did). A failed iteration is searched
-// again at its depth. Only a game search keeps to the style's use of the clock.
-void Iterate(SearchWorker* w, const SearchStyle* style, SearchResult* result) {
+// again at its depth. Only a game search keeps to a rule of the clock
+// (TimeUp). True when a stop came inside an iteration.
+bool Iterate(SearchWorker* w, const SearchStyle* style, SearchResult* result) {
   const SearchLimits* limits = w->limits;
   const SearchEvents* events = w->events;
   const bool timed = limits->mode == MODE_THINK;
@@ -41,7 +51,7 @@ void Iterate(SearchWorker* w, const SearchStyle* style, SearchResult* result) {
     const Iteration it = style->iterate(w, depth);
     const int s = it.score;
     PublishNodes(w);
-    if (searchShared.stop != STOP_NONE) break;
+    if (searchShared.stop != STOP_NONE) return true;
     bool limitReached = false;
     if (it.fail != ITERATION_FAIL_LOW) {
       SaveBestLine(w, s, depth);
@@ -49,7 +59,7 @@ void Iterate(SearchWorker* w, const SearchStyle* style, SearchResult* result) {
       result->depth = depth;
     }
     if (it.fail == ITERATION_EXACT) {
-      if (timed && style->timeUp(w, &searchClock, s, depth)) searchShared.stop = STOP_MOVE;
+      if (timed && TimeUp(w, style, s, depth)) searchShared.stop = STOP_MOVE;
       // The limits end the search as its last iteration does.
       limitReached = (limits->depth > 0 && depth >= limits->depth) || MateWithin(s, limits->mate);
     }
@@ -60,10 +70,23 @@ void Iterate(SearchWorker* w, const SearchStyle* style, SearchResult* result) {
       if (events->iteration(&info)) limitReached = true;
     }
     result->best = searchShared.best.length > 0 ? searchShared.best.moves[0] : 0;
-    if (limitReached) break;
+    if (limitReached) return false;
     if (it.fail == ITERATION_EXACT) depth++;
-    if (depth > LAST_ITERATION) break;
+    if (depth > LAST_ITERATION) return false;
   }
+}
+
+// A stop inside an iteration leaves the last report older than the move:
+// the line the move rests on, with the counts now.
+void ReportStop(const SearchWorker* w, const SearchResult* result) {
+  const SearchEvents* events = w->events;
+  if (!events || !events->stopped || searchShared.stop != STOP_MOVE || result->depth == 0) return;
+  const BestLine& b = searchShared.best;
+  if (b.length == 0) return;
+  const IterationInfo info = {&w->root, b.depth, b.score, ITERATION_EXACT, SearchedNodes(),
+                              ElapsedMs(&searchClock), w->selDepth, w->rootLines, &b,
+                              events->context};
+  events->stopped(&info);
 }
 
 // When no iteration finished: the best root move the unfinished one has
@@ -93,15 +116,16 @@ SearchResult RunSearch(const Position* pos, const SearchLimits* limits, const Se
   threadPool.nodes = 0;
   w->limits = limits;
   w->events = events;
-  StartClock(&searchClock, limits->budget);
+  StartClock(&searchClock, limits->budget, limits->timeUse);
   CopyPosition(&w->root, pos);
   w->selDepth = 0;
   style->start(w);
   if (events && events->begin) events->begin(&w->root);
   StartHelpers(style, limits, limits->mode == MODE_BENCH ? 1 : SearchThreads());
   SearchResult result = {0, 0, 0, 0};
-  Iterate(w, style, &result);
+  const bool cut = Iterate(w, style, &result);
   StopHelpers();
+  if (cut) ReportStop(w, &result);
   if (result.best == 0 && searchShared.stop != STOP_ABORT) result.best = FallbackMove(w, &w->root);
   result.nodes = SearchedNodes();
   // The limits and the events were the caller's, for this search only.

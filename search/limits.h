@@ -13,6 +13,12 @@ enum { MODE_ANALYZE = 1, MODE_THINK = 2, MODE_EPD = 3, MODE_BENCH = 4 };
 const int MAX_SEARCH_MOVES = 256;
 // A budget that no search reaches: a day.
 const int32_t INFINITE_TIME = 86400000;
+// How a timed search spends its budget, which the poll ends it at in any
+// case. TIME_GAME: the style's own rule; TIME_FIXED: a fixed time per move
+// ("st", the last move of a session), the design's rule in both styles, no
+// new iteration after three quarters of it; TIME_WHOLE: "movetime", the
+// whole budget.
+enum { TIME_GAME = 0, TIME_FIXED = 1, TIME_WHOLE = 2 };
 // The deepest iteration.
 const int LAST_ITERATION = 63;
 
@@ -20,6 +26,7 @@ struct SearchLimits {
   int32_t mode;
   // Milliseconds for the move; the clock stops a game or an EPD search there.
   int32_t budget;
+  int32_t timeUse;  // TIME_...
   // 0 = none: the deepest iteration, the node count over all threads (seen
   // every 1024 nodes of the main thread) and the longest mate, in moves,
   // worth ending on.

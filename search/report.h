@@ -11,7 +11,7 @@ struct BestLine;
 struct Position;
 struct RootLine;
 
-// A finished iteration of the main thread.
+// A finished iteration of the main thread (or, for stopped, the last one).
 struct IterationInfo {
   const Position* root;  // the search's copy of the root
   int32_t depth;         // the depth tried, in plies
@@ -35,6 +35,10 @@ struct SearchEvents {
   void (*rootMove)(Move m, int number, int32_t elapsed);
   // After each iteration of the main thread; true ends the search there.
   bool (*iteration)(const IterationInfo* info);
+  // A search told to move stopped inside an iteration, after one had
+  // finished: what its move rests on, the line of the last finished
+  // iteration with the counts and the time at the stop.
+  void (*stopped)(const IterationInfo* info);
   // Every 1024 nodes of the main thread of a search that reads input, after
   // the clock test: the commands waiting on input, which may stop it.
   void (*poll)(int mode);

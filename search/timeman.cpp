@@ -1,15 +1,17 @@
 #include "search/timeman.h"
 
 #include "search/limits.h"
-#include "search/score.h"
 #include "shell/clock.h"
 
 namespace {
 
 // Kept back from every budget for the interface's lag and our own start-up.
 const int64_t LAG_MARGIN = 50;
-// Never more than this share of the clock on one move.
+// Never more than this share of the clock on one move,
 const int64_t MAX_SHARE_DIVISOR = 3;
+// but the last move of a session may take this much, per cent: what is
+// left covers the lag the margin missed and a slow stop.
+const int64_t LAST_MOVE_SHARE = 80;
 // A session longer than this is budgeted as this long.
 const int64_t MAX_MOVES_TO_GO = 50;
 // The modern share, per mille of the budget, by how many iterations in a
@@ -23,7 +25,7 @@ int64_t MarginOf(int64_t left) { return left / 10 < LAG_MARGIN ? left / 10 : LAG
 
 }  // namespace
 
-TimeManager searchClock = {0, INFINITE_TIME};
+TimeManager searchClock = {0, INFINITE_TIME, TIME_GAME};
 
 int32_t TimeForMove(int32_t remaining, int32_t ply) {
   // A set-up position may carry a negative move number: never divide by
@@ -44,11 +46,13 @@ int32_t TimeBudget(int32_t remaining, int32_t increment, int32_t movesToGo, int3
   else
     moves = inc > 0 ? 20 : Floor0(ply) / 4 + 20;
   int64_t budget = usable / moves + inc;
-  int64_t cap = usable / MAX_SHARE_DIVISOR;
+  int64_t cap = movesToGo == 1 ? usable * LAST_MOVE_SHARE / 100 : usable / MAX_SHARE_DIVISOR;
   if (budget > cap) budget = cap;
   if (budget > INFINITE_TIME) budget = INFINITE_TIME;
   return budget < 1 ? 1 : (int32_t)budget;
 }
+
+int32_t TimeUseFor(int32_t movesToGo) { return movesToGo == 1 ? TIME_FIXED : TIME_GAME; }
 
 int32_t FixedBudget(int32_t fixed, int32_t remaining) {
   int64_t left = Floor0(remaining);
@@ -57,9 +61,10 @@ int32_t FixedBudget(int32_t fixed, int32_t remaining) {
   return budget < 1 ? 1 : (int32_t)budget;
 }
 
-void StartClock(TimeManager* clock, int32_t budget) {
+void StartClock(TimeManager* clock, int32_t budget, int32_t use) {
   clock->start = GetMilliseconds();
   clock->budget = budget;
+  clock->use = use;
 }
 
 int32_t ElapsedMs(const TimeManager* clock) {
@@ -73,10 +78,7 @@ bool PastThreeQuarters(const TimeManager* clock) {
   return ElapsedMs(clock) >= (int64_t)clock->budget * 3 / 4;
 }
 
-bool PastModernShare(const TimeManager* clock, int stableIterations, int scoreChange, int score,
-                     int depth) {
-  const int mate = MatePlies(score);
-  if (mate > 0 && depth >= mate + 4) return true;
+bool PastModernShare(const TimeManager* clock, int stableIterations, int scoreChange) {
   const int steps = stableIterations < STABLE_STEPS ? stableIterations : STABLE_STEPS - 1;
   int64_t share = STABILITY_SHARE[steps];
   if (scoreChange <= -60) share = share * 3 / 2;

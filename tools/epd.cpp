@@ -79,7 +79,7 @@ int TestEpdPosition(Position* pos, const char* line, int streak, int32_t budget,
   EpdJudge judge = {line, streak, 0, 0, budget / 1000.0, budget, events};
   // No echo of the position: the runner has shown its line.
   const SearchEvents judged = {&judge, nullptr, events ? events->rootMove : nullptr,
-                               JudgeIteration, events ? events->poll : nullptr};
+                               JudgeIteration, nullptr, events ? events->poll : nullptr};
   const SearchLimits limits = LimitsFor(MODE_EPD, budget);
   RunSearch(pos, &limits, &judged);
   *t = judge.t;

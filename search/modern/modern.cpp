@@ -61,8 +61,8 @@ bool StartModern(SearchWorker* w) {
   return true;
 }
 
-bool ModernTimeUp(const SearchWorker* w, const TimeManager* clock, int score, int depth) {
-  return PastModernShare(clock, w->modern.stableIterations, w->modern.scoreChange, score, depth);
+bool ModernTimeUp(const SearchWorker* w, const TimeManager* clock, int, int) {
+  return PastModernShare(clock, w->modern.stableIterations, w->modern.scoreChange);
 }
 
 void ForgetModern(SearchWorker* w) {

@@ -2,6 +2,7 @@
 // at the top.
 #include <cassert>
 
+#include "board/givescheck.h"
 #include "board/position.h"
 #include "eval/draw.h"
 #include "movegen/movegen.h"
@@ -40,12 +41,14 @@ int LateMoveCount(int depth, bool improving) {
   return improving ? 3 + depth * depth : (3 + depth * depth) / 2;
 }
 
-// Only the captures and promotions after entry from stay: the rest of the
-// node selects among fewer entries.
-void DropQuietMoves(MoveList* list, int from) {
+// Only the captures, promotions and checks after entry from stay: the rest
+// of the node selects among fewer entries.
+void KeepTacticsAndChecks(Position* pos, const CheckSquares* cs, MoveList* list, int from) {
   int kept = from;
-  for (int j = from; j < list->moveCount; j++)
-    if (IsTactical(list->entries[j].move)) list->entries[kept++] = list->entries[j];
+  for (int j = from; j < list->moveCount; j++) {
+    const Move m = list->entries[j].move;
+    if (IsTactical(m) || GivesCheck(pos, cs, m)) list->entries[kept++] = list->entries[j];
+  }
   list->moveCount = kept;
 }
 
@@ -105,8 +108,10 @@ int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int
   (ss + 1)->killers[0] = (ss + 1)->killers[1] = 0;
 
   if (!pvNode && !inCheck && !excluded) {
-    // Step 7. Reverse futility pruning.
-    if (depth <= RFP_DEPTH && eval - RFP_MARGIN * (depth - improving) >= beta && eval < MATE_BOUND)
+    // Step 7. Reverse futility pruning; not when beta is a mate against the
+    // side to move, which a static score would dismiss unseen.
+    if (depth <= RFP_DEPTH && eval - RFP_MARGIN * (depth - improving) >= beta && eval < MATE_BOUND &&
+        beta > -MATE_BOUND)
       return eval;
     // Step 8. Razoring; not under a mate bound, which no capture search reaches.
     if (depth <= RAZOR_DEPTH && eval + RAZOR_MARGIN * depth <= alpha && alpha < MATE_BOUND) {
@@ -160,25 +165,28 @@ int ModernSearch(SearchWorker* w, Position* pos, ModernStack* ss, int alpha, int
   int best = -MATE, legal = 0, quietCount = 0;
   Move bestMove = 0;
   Move quiets[MAX_QUIETS];
-  bool skipQuiets = false;
+  bool checksOnly = false;
   for (int i = 0; i < list->moveCount; i++) {
     const Move m = SelectModernMove(list, i);
     if (m == excluded) continue;
     const bool quiet = !IsTactical(m);
-    if (quiet && skipQuiets) continue;
     const int hist = quiet ? QuietHistory(w, pos, ss, m) : 0;
     const bool badCapture = !quiet && m != ttMove && list->entries[i].value < 0;
 
     // Step 13. Late-move, futility and exchange pruning of moves that can
-    // hardly matter, once a line short of mate is found.
+    // hardly matter, once a line short of mate is found. Quiet checks stay:
+    // a check may mate, which neither the count nor a margin foresees.
     if (best > -MATE_BOUND && !inCheck) {
       // Futility stops short of a mate bound: no margin reaches it.
-      if (quiet && ((depth <= LMP_DEPTH && legal >= LateMoveCount(depth, improving)) ||
-                    (depth <= FUTILITY_DEPTH && alpha < MATE_BOUND &&
-                     eval + FUTILITY_BASE + FUTILITY_PER_PLY * depth <= alpha))) {
-        skipQuiets = true;
-        DropQuietMoves(list, i + 1);
-        continue;
+      if (quiet && !checksOnly &&
+          ((depth <= LMP_DEPTH && legal >= LateMoveCount(depth, improving)) ||
+           (depth <= FUTILITY_DEPTH && alpha < MATE_BOUND &&
+            eval + FUTILITY_BASE + FUTILITY_PER_PLY * depth <= alpha))) {
+        checksOnly = true;
+        CheckSquares cs;
+        FindCheckSquares(pos, &cs);
+        KeepTacticsAndChecks(pos, &cs, list, i + 1);
+        if (!GivesCheck(pos, &cs, m)) continue;
       }
       const int margin = quiet ? -SEE_QUIET_MARGIN * depth : -SEE_CAPTURE_MARGIN * depth * depth;
       if (depth <= FUTILITY_DEPTH && !SeeAtLeast(pos, m, margin)) continue;

@@ -26,8 +26,9 @@ QUICK = ["--epochs", "2", "--batch", "512", "--threads", "2", "--report", "0", "
 
 @pytest.fixture(scope="module")
 def records(tmp_path_factory):
+    # Games of the hand-written evaluation: a fixed fixture, not moved by each new net.
     out = str(tmp_path_factory.mktemp("train") / "games.bin")
-    proc = subprocess.run([DATAGEN, "-nodes", "800", "-games", "40", "-workers", "2", "-report", "0",
+    proc = subprocess.run([DATAGEN, "-eval", "hand", "-nodes", "800", "-games", "40", "-workers", "2", "-report", "0",
                            "-book", os.path.join(DATA, "datagen-book.epd"), out],
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300)
     assert proc.returncode == 0, proc.stderr

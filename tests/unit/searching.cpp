@@ -7,12 +7,24 @@
 #include "movegen/movegen.h"
 #include "movegen/movelist.h"
 #include "search/search.h"
+#include "search/style.h"
 
 namespace {
 
+// The score of the last iteration that ended inside its window.
 bool KeepScore(const IterationInfo* info) {
-  *(int*)info->context = info->score;
+  if (info->fail == ITERATION_EXACT) *(int*)info->context = info->score;
   return false;
+}
+
+int QuietSearch(Position* pos, int depth, int64_t nodes, Move* best) {
+  int lastScore = 0;
+  const SearchEvents quiet = {&lastScore, nullptr, nullptr, KeepScore, nullptr, nullptr};
+  SearchLimits limits = LimitsFor(MODE_BENCH, INFINITE_TIME);
+  limits.depth = depth;
+  limits.nodes = nodes;
+  *best = RunSearch(pos, &limits, &quiet).best;
+  return lastScore;
 }
 
 }  // namespace
@@ -26,14 +38,9 @@ void QuietInput() {
   done = true;  // the write end stays open for the whole run
 }
 
-int SearchToDepth(Position* pos, int depth, Move* best) {
-  int lastScore = 0;
-  const SearchEvents quiet = {&lastScore, nullptr, nullptr, KeepScore, nullptr};
-  SearchLimits limits = LimitsFor(MODE_BENCH, INFINITE_TIME);
-  limits.depth = depth;
-  *best = RunSearch(pos, &limits, &quiet).best;
-  return lastScore;
-}
+int SearchToDepth(Position* pos, int depth, Move* best) { return QuietSearch(pos, depth, 0, best); }
+
+int SearchToNodes(Position* pos, int64_t nodes, Move* best) { return QuietSearch(pos, 0, nodes, best); }
 
 Move FindMove(Position* pos, const char* coord) {
   Move m = MoveFromCoord(pos, coord);

@@ -167,59 +167,69 @@ TEST(CommandRows, XboardLevelAndTime) {
   Position* saved = gamePosition;
   gamePosition = NewPosition();
   SetStartPosition(gamePosition);
-  int32_t keep = moveBudget;
+  int32_t keep = moveBudget, keepUse = budgetUse;
 
+  const int U = -1;  // the budget's use unchanged
+  const int GAME = TIME_GAME, FIXED = TIME_FIXED;
   struct Step {
     bool xboard;
     const char* line;
     int ply;
     int32_t after;  // -1: unchanged (7)
+    int use;        // TIME_..., or U
   };
   const Step steps[] = {
       // Console: "level" does nothing, "time" is the design's share.
-      {false, "level 40 5 0", 0, -1},
-      {false, "time 6000", 0, 3000},
+      {false, "level 40 5 0", 0, -1, U},
+      {false, "time 6000", 0, 3000, GAME},
+      // The console's "st" is a fixed time too.
+      {false, "st 2", 0, 2000, FIXED},
       // 40 moves in 5 minutes: the first move gets a 40th of the clock.
-      {true, "level 40 5 0", 0, (300000 - 50) / 40},
-      {true, "time 6000", 0, (60000 - 50) / 40},
-      // Move 40 of the session is its last: a third of the clock at most.
-      {true, "time 6000", 78, (60000 - 50) / 3},
+      {true, "level 40 5 0", 0, (300000 - 50) / 40, GAME},
+      {true, "time 6000", 0, (60000 - 50) / 40, GAME},
+      // Move 40 of the session is its last: most of the clock, as a fixed time.
+      {true, "time 6000", 78, (60000 - 50) * 4 / 5, FIXED},
       // Move 41 starts a new session.
-      {true, "time 6000", 80, (60000 - 50) / 40},
+      {true, "time 6000", 80, (60000 - 50) / 40, GAME},
       // min:sec and a fractional increment, sudden death.
-      {true, "level 0 0:30 0.5", 0, (30000 - 50) / 20 + 500},
+      {true, "level 0 0:30 0.5", 0, (30000 - 50) / 20 + 500, GAME},
       {true, "time 100", 0, (1000 - 50) / 20 + 500 > (1000 - 50) / 3 ? (1000 - 50) / 3
-                                                                    : (1000 - 50) / 20 + 500},
-      {true, "time 3", 0, 9},  // 30 ms left: the margin takes 3 ms, a third of 27
-      {true, "time 0", 0, 1},
+                                                                    : (1000 - 50) / 20 + 500, GAME},
+      {true, "time 3", 0, 9, GAME},  // 30 ms left: the margin takes 3 ms, a third of 27
+      {true, "time 0", 0, 1, GAME},
       // "st" keeps its budget under "time", inside the clock.
-      {true, "st 1", 0, 1000},
-      {true, "time 100", 0, 950},
-      {true, "time 500", 0, 1000},
+      {true, "st 1", 0, 1000, FIXED},
+      {true, "time 100", 0, 950, U},
+      {true, "time 500", 0, 1000, U},
       // "level" ends the fixed time.
-      {true, "level 0 1 0", 0, (60000 - 50) / 20},
+      {true, "level 0 1 0", 0, (60000 - 50) / 20, GAME},
+      // Every move the last of its session.
+      {true, "level 1 1 0", 0, (60000 - 50) * 4 / 5, FIXED},
       // Bad time controls change nothing.
-      {true, "level", 0, -1},
-      {true, "level 40", 0, -1},
-      {true, "level 40 5", 0, -1},
-      {true, "level x 5 0", 0, -1},
-      {true, "level -1 5 0", 0, -1},
-      {true, "level 40 y 0", 0, -1},
-      {true, "level 40 -5 0", 0, -1},
-      {true, "level 40 5 -1", 0, -1},
-      {true, "level 40 5 z", 0, -1},
+      {true, "level", 0, -1, U},
+      {true, "level 40", 0, -1, U},
+      {true, "level 40 5", 0, -1, U},
+      {true, "level x 5 0", 0, -1, U},
+      {true, "level -1 5 0", 0, -1, U},
+      {true, "level 40 y 0", 0, -1, U},
+      {true, "level 40 -5 0", 0, -1, U},
+      {true, "level 40 5 -1", 0, -1, U},
+      {true, "level 40 5 z", 0, -1, U},
       // Huge fields saturate and stay positive.
-      {true, "level 0 99999999999 99999999999", 0, INFINITE_TIME},
+      {true, "level 0 99999999999 99999999999", 0, INFINITE_TIME, GAME},
   };
   for (const Step& st : steps) {
     xboardMode = st.xboard;
     gamePosition->ply = st.ply;
     moveBudget = 7;
+    budgetUse = U;
     const CommandRow* row = FindCommand(st.line);
     ASSERT_NE(row, nullptr) << st.line;
     row->run(st.line);
     EXPECT_EQ(moveBudget, st.after < 0 ? 7 : st.after)
         << st.line << " at ply " << st.ply << (st.xboard ? " (xboard)" : "");
+    EXPECT_EQ(budgetUse, st.use) << st.line << " at ply " << st.ply
+                                 << (st.xboard ? " (xboard)" : "");
   }
   // Leave no time control behind for later tests.
   xboardMode = true;
@@ -228,6 +238,7 @@ TEST(CommandRows, XboardLevelAndTime) {
   FreePosition(gamePosition);
   gamePosition = saved;
   moveBudget = keep;
+  budgetUse = keepUse;
 }
 
 // A value out of range, no number, or an unknown name changes nothing.

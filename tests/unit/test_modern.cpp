@@ -16,6 +16,7 @@
 #include "search/search.h"
 #include "search/style.h"
 #include "search/worker.h"
+#include "tests/unit/mate_proof.h"
 #include "tests/unit/searching.h"
 
 namespace {
@@ -26,17 +27,20 @@ void LoadNet() {
   ASSERT_TRUE(InitNnue(message)) << message;
 }
 
-// A modern search to depth from fresh tables; the last iteration's score.
-int ModernToDepth(Position* pos, int depth, Move* best) {
+// A modern search from fresh tables to depth or, with depth 0, to a node
+// budget; the last finished iteration's score.
+int ModernSearchTo(Position* pos, int depth, int64_t nodes, Move* best) {
   QuietInput();
   uciMode = true;
   ResizeHash(4);
   searchOptions.multiPV = 1;
   searchOptions.style = STYLE_MODERN;
-  const int score = SearchToDepth(pos, depth, best);
+  const int score = depth > 0 ? SearchToDepth(pos, depth, best) : SearchToNodes(pos, nodes, best);
   searchOptions.style = STYLE_CLASSIC;
   return score;
 }
+
+int ModernToDepth(Position* pos, int depth, Move* best) { return ModernSearchTo(pos, depth, 0, best); }
 
 TEST(Exchange, BalancesOfCapturesAndQuietMoves) {
   struct Case {
@@ -118,10 +122,11 @@ TEST(ModernSearch, MatesDrawsAndTacticsAtFixedDepth) {
       {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8", 4, MATE - 1},
       {"r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1", "a8a1", 4, MATE - 1},
       {"6rk/6pp/7N/8/8/8/8/6K1 w - - 0 1", "h6f7", 4, MATE - 1},
+      // Mates in two by a quiet move, found at the fewest plies they need:
+      // the quiet mating check at the horizon's edge is no late move to skip.
+      {"3k4/8/4K3/8/8/8/8/7R w - - 0 1", "h1c1", 3, MATE - 3},
       {"3k4/8/4K3/8/8/8/8/7R w - - 0 1", "h1c1", 10, MATE - 3},
-      // Mate in two; the pruning of quiet moves once a mate is in hand may
-      // settle for the mate in three first.
-      {"7k/8/8/8/8/8/R7/1R4K1 w - - 0 1", "b1b7 a2a7 a2a6", 8, 2},
+      {"7k/8/8/8/8/8/R7/1R4K1 w - - 0 1", "b1b7 a2a7", 3, MATE - 3},
       // Mate on the hundredth half-move is mate; the rook's mate in two
       // would come a half-move too late, and checks lead to nothing more.
       {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 99 80", "a1a8", 4, MATE - 1},
@@ -155,11 +160,9 @@ TEST(ModernSearch, MatesDrawsAndTacticsAtFixedDepth) {
       else
         EXPECT_NE(allowed.find(" " + Coord(best) + " "), std::string::npos)
             << c.fen << " played " << Coord(best) << ", net " << net;
-      // 1: a win of material (a pawn at least); 2: a mate in at most three.
+      // 1: a win of material (a pawn at least).
       if (c.score == 1)
         EXPECT_GT(s, 25) << c.fen << ", net " << net;
-      else if (c.score == 2)
-        EXPECT_GE(s, MATE - 5) << c.fen << ", net " << net;
       else
         EXPECT_EQ(s, c.score) << c.fen << ", net " << net;
     }
@@ -190,6 +193,43 @@ TEST(ModernSearch, NetAccumulatorStaysExactThroughASearch) {
     ModernToDepth(&pos, 7, &best);
     EXPECT_TRUE(MainWorker()->modern.useNet) << fen;
     EXPECT_NE(best, 0u) << fen;
+  }
+}
+
+TEST(ModernSearch, ReportsTheShortestMateOfRealGames) {
+  // Positions of games of Stockfish against Toga II, the distance in moves
+  // proven here by the exact search. Stockfish's deep search is only a
+  // bound: where it differs its figure is named.
+  struct Case {
+    const char* fen;
+    int moves;
+  } cases[] = {
+      {"8/7p/1p1p2p1/p1p5/PPP1p3/4PkbK/8/8 b - - 0 56", 2},
+      {"6rk/R5p1/6Qp/4P2P/2P4P/8/1P6/5K2 w - - 3 49", 2},
+      // A quiet first move; the search once found no mate here at all.
+      {"2rrk3/8/3p2p1/1R4Bp/2P1P3/7B/3P2PP/5RK1 w - - 0 37", 3},
+      {"2R5/6pk/6rp/3p1Q2/P4pP1/8/NP5P/7K w - - 2 40", 3},  // Stockfish: 4
+      {"6r1/R4Qpk/7p/4P2P/2P4P/8/1P6/5K2 w - - 1 48", 3},   // Stockfish: 5
+      {"5rk1/6pp/1p2p3/p6P/P1P1n3/3r4/4K2P/8 b - - 3 35", 3},
+      {"8/pp4k1/5p1p/b1p5/4Q3/P1B4P/1P6/7K w - - 1 38", 4},
+      {"2k5/5Q2/8/1n5p/1B6/4P3/P2P1PPP/5RK1 w - - 1 35", 4},  // Stockfish: 5
+      {"7k/6pp/8/8/1qB5/p4P1K/8/4r3 b - - 1 57", 4},          // Stockfish: 5
+      {"4k3/p5Rp/1p3p1B/3b1PP1/6r1/3np3/P1r1P2K/4R3 b - - 5 40", 4},
+      {"8/3k4/1P6/6R1/4B3/p3K3/P4PPP/8 w - - 1 37", 5},
+      // A mate by promotion.
+      {"8/4k3/7K/4bp2/5P2/8/3p4/8 b - - 1 55", 5},
+  };
+  // Three times the nodes the hardest of them needs, or more.
+  const int64_t BUDGET = 600000;
+  LoadNet();
+  for (const Case& c : cases) {
+    Position pos;
+    ClearPosition(&pos);
+    ASSERT_TRUE(SetFen(&pos, c.fen)) << c.fen;
+    EXPECT_EQ(ShortestMate(&pos, c.moves), c.moves) << c.fen;
+    Move best;
+    const int s = ModernSearchTo(&pos, 0, BUDGET, &best);
+    EXPECT_EQ(s, MATE - (2 * c.moves - 1)) << c.fen << " played " << Coord(best);
   }
 }
 

@@ -164,7 +164,7 @@ TEST(TimeManager, BudgetAndClockTest) {
     w->nodes = c.searched;
     w->qnodes = 0;
     searchShared.stop = STOP_NONE;
-    StartClock(&searchClock, c.budget);
+    StartClock(&searchClock, c.budget, TIME_GAME);
     PollSearch(w);
     EXPECT_EQ(searchShared.stop, c.stop) << "mode " << c.mode << " budget " << c.budget
                                          << " nodes " << c.searched << " of " << c.nodeLimit;
@@ -175,8 +175,8 @@ TEST(TimeManager, BudgetAndClockTest) {
 }
 
 // The budget of both protocols: a share over the moves to go plus the
-// increment, a margin for lag, never more than a third of the clock, never
-// below 1 ms.
+// increment, a margin for lag, never more than a third of the clock (four
+// fifths for the last move of a session), never below 1 ms.
 TEST(TimeManager, TimeBudget) {
   struct {
     int32_t remaining, increment, movesToGo, ply, budget;
@@ -185,14 +185,17 @@ TEST(TimeManager, TimeBudget) {
       {60000, 0, 0, 0, 59950 / 20},       {60000, 0, 0, 80, 59950 / 40},
       // With an increment: a flat twentieth plus the increment.
       {60000, 500, 0, 0, 59950 / 20 + 500}, {60000, 500, 0, 80, 59950 / 20 + 500},
-      // Moves to go share the clock out; the last one gets a third.
+      // Moves to go share the clock out; the last one gets most of it,
+      // increment or not, and none is a sudden death.
       {30000, 0, 40, 0, 29950 / 40},      {30000, 0, 2, 0, 29950 / 3},
-      {30000, 0, 1, 0, 29950 / 3},        {30000, 0, 500, 0, 29950 / 50},
+      {30000, 0, 1, 0, 29950 * 4 / 5},    {30000, 0, 500, 0, 29950 / 50},
+      {8000, 0, 1, 0, 7950 * 4 / 5},      {60000, 1000, 1, 0, 59950 * 4 / 5},
+      {30000, 0, 0, 0, 29950 / 20},
       // A low clock: the increment never takes the budget past a third.
       {300, 1000, 0, 0, 270 / 3},         {100, 100, 0, 10, 90 / 3},
       // Nothing left, or nonsense: still a positive budget.
       {0, 0, 0, 0, 1},                    {1, 0, 0, 0, 1},
-      {-500, -5, -3, -7, 1},              {5, 1000000, 1, 0, 1},
+      {-500, -5, -3, -7, 1},              {5, 1000000, 1, 0, 4},
       // Huge clocks stay within a day.
       {INT32_MAX, INT32_MAX, 0, 0, INFINITE_TIME},
   };
@@ -201,14 +204,15 @@ TEST(TimeManager, TimeBudget) {
     EXPECT_EQ(got, b.budget) << b.remaining << " +" << b.increment << " mtg " << b.movesToGo
                              << " ply " << b.ply;
   }
-  // Never more than a third of any clock, never zero.
+  // Never more than a third of any clock (four fifths for the last move),
+  // never zero.
   for (int32_t r = 0; r < 5000; r += 7)
     for (int32_t inc : {0, 10, 100, 1000})
       for (int32_t mtg : {0, 1, 2, 40}) {
         int32_t got = TimeBudget(r, inc, mtg, 30);
         EXPECT_GE(got, 1);
         if (r >= 3) {
-          EXPECT_LE(got, r / 3) << r << " " << inc << " " << mtg;
+          EXPECT_LE(got, mtg == 1 ? r * 4 / 5 : r / 3) << r << " " << inc << " " << mtg;
         }
       }
 }

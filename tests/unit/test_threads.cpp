@@ -28,7 +28,7 @@ bool NoteDepth(const IterationInfo* info) {
   if (info->depth > deepest) deepest = info->depth;
   return false;
 }
-const SearchEvents NOTE_DEPTH = {nullptr, nullptr, nullptr, NoteDepth, nullptr};
+const SearchEvents NOTE_DEPTH = {nullptr, nullptr, nullptr, NoteDepth, nullptr, nullptr};
 
 // A search in mode to a depth or a node count, on the fixture's position.
 SearchResult Search(Position* pos, int mode, int depth, int64_t nodes = 0) {
