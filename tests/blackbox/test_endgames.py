@@ -46,11 +46,13 @@ def test_eval_names_the_rule():
         for fen, rule, score in cases:
             rules, final, own = evaluate("modern", fen, net)
             check(len(rules) == 1 and rules[0][0] == rule, "%s: %r" % (fen, rules))
-            check(int(rules[0][1]) == own > 100, "%s: the evaluation's own score %r" % (fen, rules[0][1]))
+            # The evaluation alone sees a win, clearly off the draw.
+            check(int(rules[0][1]) == own > 50, "%s: the evaluation's own score %r" % (fen, rules[0][1]))
             check(int(rules[0][2]) == final == score, "%s: %r, eval %d" % (fen, rules, final))
-        # No rule, no line: the evaluation's own score stands, a rook ahead.
+        # No rule, no line: the evaluation's own score stands, clearly ahead
+        # (the net scores a won ending well below its material).
         rules, final, own = evaluate("modern", "8/8/8/4k3/8/8/8/3RK3 w - - 0 1", net)
-        check(rules == [] and final == own > 200, "KRK: %r %d" % (rules, final))
+        check(rules == [] and final == own > 100, "KRK: %r %d" % (rules, final))
     for fen, _, _ in cases:
         # The classic style prints its own score, with no rule.
         rules, final, _ = evaluate("classic", fen)

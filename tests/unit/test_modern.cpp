@@ -130,7 +130,8 @@ TEST(ModernSearch, MatesDrawsAndTacticsAtFixedDepth) {
       // Mate on the hundredth half-move is mate; the rook's mate in two
       // would come a half-move too late, and checks lead to nothing more.
       {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 99 80", "a1a8", 4, MATE - 1},
-      {"3k4/8/4K3/8/8/8/8/7R w - - 98 80", "h1c1 h1h7 h1h8 h1d1", 6, 0},
+      // Every move keeps the rook and draws: "*" is any move.
+      {"3k4/8/4K3/8/8/8/8/7R w - - 98 80", "*", 6, 0},
       // Stalemate and mate at the root: no move.
       {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "", 3, 0},
       {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", "", 3, -MATE},
@@ -157,6 +158,8 @@ TEST(ModernSearch, MatesDrawsAndTacticsAtFixedDepth) {
       std::string allowed = std::string(" ") + c.moves + " ";
       if (c.moves[0] == '\0')
         EXPECT_EQ(best, 0u) << c.fen;
+      else if (c.moves[0] == '*')
+        EXPECT_NE(best, 0u) << c.fen;
       else
         EXPECT_NE(allowed.find(" " + Coord(best) + " "), std::string::npos)
             << c.fen << " played " << Coord(best) << ", net " << net;
