@@ -29,6 +29,10 @@ struct SearchLimits {
   // The root searches only these moves when there are any.
   int32_t searchMoveCount;
   Move searchMoves[MAX_SEARCH_MOVES];
+  // Every root move gets an exact score, as with several lines.
+  bool allLines;
+  // No helper threads.
+  bool oneThread;
 };
 
 // Limits of a search in mode with budget and no other limit.

@@ -11,6 +11,10 @@ struct SearchOptions {
   std::atomic<int32_t> multiPV;
   // The style of the next search (search/style.h); a search reads it once.
   int32_t style;
+  // UCI_LimitStrength and UCI_Elo: the engine's moves in a game are played
+  // at that level (search/strength.h); a search reads them once.
+  int32_t limitStrength;
+  int32_t elo;
 };
 
 extern SearchOptions searchOptions;
