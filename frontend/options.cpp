@@ -8,6 +8,7 @@
 
 #include "frontend/report.h"
 #include "frontend/state.h"
+#include "search/levels.h"
 #include "search/options.h"
 #include "search/pool.h"
 #include "search/style.h"
@@ -32,6 +33,8 @@ void ApplyThreads(int32_t n) { SetSearchThreads(n); }
 int32_t ThreadsInUse() { return SearchThreads(); }
 // Castling as king takes rook, KQkq as the outermost rooks.
 void ApplyChess960(int32_t on) { chess960Mode = on != 0; }
+void ApplyLimitStrength(int32_t on) { searchOptions.limitStrength = on; }
+void ApplyElo(int32_t elo) { searchOptions.elo = elo; }
 
 const OptionRow OPTIONS[] = {
     {"Hash", OPTION_SPIN, 32, 1, MAX_HASH_MB, nullptr, false, false, HashInUse, ApplyHash, nullptr},
@@ -48,6 +51,10 @@ const OptionRow OPTIONS[] = {
     {"Ponder", OPTION_CHECK, 0, 0, 1, nullptr, false, true, nullptr, ApplyPonder, nullptr},
     // xboard has its variants; the move texts must not change during a search.
     {"UCI_Chess960", OPTION_CHECK, 0, 0, 1, nullptr, false, false, nullptr, ApplyChess960, nullptr},
+    // The engine's moves in a game at a level of play; a search reads them at its start.
+    {"UCI_LimitStrength", OPTION_CHECK, 0, 0, 1, nullptr, true, true, nullptr, ApplyLimitStrength,
+     nullptr},
+    {"UCI_Elo", OPTION_SPIN, ELO_MIN, ELO_MIN, ELO_MAX, nullptr, true, true, nullptr, ApplyElo, nullptr},
 };
 
 const char* KIND_NAME[] = {"spin", "check", "combo", "button"};
@@ -181,8 +188,9 @@ bool ReadOptionValue(const OptionRow* r, const char* value, int length, int32_t*
       return true;
     }
     case OPTION_CHECK:
-      if (SameNoCase(value, length, "true")) *out = 1;
-      else if (SameNoCase(value, length, "false")) *out = 0;
+      // xboard sends a check as 1 or 0.
+      if (SameNoCase(value, length, "true") || SameNoCase(value, length, "1")) *out = 1;
+      else if (SameNoCase(value, length, "false") || SameNoCase(value, length, "0")) *out = 0;
       else return false;
       return true;
     case OPTION_COMBO:
