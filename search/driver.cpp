@@ -85,7 +85,7 @@ Move FallbackMove(const SearchWorker* w, Position* pos) {
 // The search itself, at full strength within the limits.
 SearchResult SearchWithin(const Position* pos, const SearchLimits* limits, const SearchEvents* events) {
   // The style is read once: a change during the search holds from the next one.
-  const SearchStyle* style = &STYLES[searchOptions.style];
+  const SearchStyle* style = &STYLES[limits->modernStyle ? STYLE_MODERN : searchOptions.style];
   SearchWorker* w = MainWorker();
   searchShared.stop = STOP_NONE;
   w->nodes = w->qnodes = 0;

@@ -33,6 +33,8 @@ struct SearchLimits {
   bool allLines;
   // No helper threads.
   bool oneThread;
+  // The modern style, whatever the option says.
+  bool modernStyle;
 };
 
 // Limits of a search in mode with budget and no other limit.

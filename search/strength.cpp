@@ -60,6 +60,9 @@ void BeginHumanPlay(HumanPlay* h, const Position* pos, const SearchLimits* limit
   if (l.depth == 0 || l.depth > h->level.depth) l.depth = h->level.depth;
   // One thread: the level does not depend on Threads, and a game replays.
   l.oneThread = true;
+  // The levels are measured with the modern style: a level is one strength
+  // whatever Style says.
+  l.modernStyle = true;
   h->seed = HumanSeed(pos->hash, humanMoves++);
   h->mistake = IsMistakeTurn(&h->level, h->seed);
   // Only a turn for a mistake needs the exact score of every root move.

@@ -1,7 +1,8 @@
 // Play at a limited strength (UCI_LimitStrength, UCI_Elo): the engine's
-// game searches held to the level's nodes and depth on one thread, and now
-// and then, at the level's rate, a plausible second choice among the root
-// moves that score within the level's margin of the best.
+// game searches in the modern style, held to the level's nodes and depth on
+// one thread, and now and then, at the level's rate, a plausible second
+// choice among the root moves that score within the level's margin of the
+// best.
 #pragma once
 #include <cstdint>
 

@@ -81,6 +81,7 @@ def test_legal_moves_in_good_time():
     try:
         for elo in (1350, 2850):
             for go, bound in (("go movetime 200", 3.0), ("go wtime 1000 btime 1000", 3.0),
+                              ("go wtime 10 btime 10", 1.0),
                               ("go wtime 60000 btime 60000 winc 100 binc 100", 10.0)):
                 for fen in POSITIONS[:3]:
                     s = Session()
@@ -115,6 +116,39 @@ def test_legal_moves_in_good_time():
             s.kill()
         move = re.search(r"bestmove (\S+)", out).group(1)
         check(legal(oracle, POSITIONS[0], move), "after ponderhit: %s" % move)
+    finally:
+        oracle.close()
+
+
+def test_a_game_on_a_tiny_clock_is_never_lost_on_time():
+    # The engine plays both sides, a GUI's clock taking off what each answer
+    # took: at the low level the nodes end the search, at the top the clock.
+    oracle = Oracle()
+    try:
+        for elo in (1350, 2850):
+            s = Session()
+            try:
+                for line in ("uci", "setoption name UCI_LimitStrength value true",
+                             "setoption name UCI_Elo value %d" % elo, "isready"):
+                    s.send(line)
+                s.expect("readyok")
+                clock, moves = [1500.0, 1500.0], []
+                for ply in range(40):
+                    if not oracle.legal_moves(POSITIONS[0], moves):
+                        break
+                    s.send("position fen %s moves %s" % (POSITIONS[0], " ".join(moves)))
+                    start = time.monotonic()
+                    s.send("go wtime %d btime %d" % (clock[0], clock[1]))
+                    out = s.expect("bestmove ", timeout=30) + s.expect("\n")
+                    clock[ply % 2] -= 1000 * (time.monotonic() - start)
+                    move = re.search(r"bestmove (\S+)", out).group(1)
+                    check(move in oracle.legal_moves(POSITIONS[0], moves),
+                          "%d, ply %d: %s after %r" % (elo, ply, move, moves))
+                    check(min(clock) > 0, "%d, ply %d: lost on time, clocks %r" % (elo, ply, clock))
+                    moves.append(move)
+                check(len(moves) >= 20, "%d: %r" % (elo, moves))
+            finally:
+                s.kill()
     finally:
         oracle.close()
 
@@ -173,5 +207,6 @@ def test_the_same_input_gives_the_same_moves():
 
 
 if __name__ == "__main__":
-    main([test_legal_moves_in_good_time, test_a_low_level_now_and_then_plays_another_move,
+    main([test_legal_moves_in_good_time, test_a_game_on_a_tiny_clock_is_never_lost_on_time,
+          test_a_low_level_now_and_then_plays_another_move,
           test_no_blunder_from_the_table_at_mid_and_high_levels, test_the_same_input_gives_the_same_moves])

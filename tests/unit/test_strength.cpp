@@ -228,6 +228,31 @@ TEST_F(LimitedSearch, KeepsToTheLevelOnOneThread) {
   }
 }
 
+// The levels are measured with the modern style: a limited search plays it
+// whatever Style says. At the top level, which never strays, it is the
+// modern search itself.
+TEST_F(LimitedSearch, PlaysTheModernStyleWhateverStyleSays) {
+  ASSERT_EQ(LevelFor(ELO_MAX).mistakes, 0);
+  searchOptions.elo = ELO_MAX;
+  const struct {
+    int32_t style, on;
+  } cases[] = {{STYLE_MODERN, 0}, {STYLE_MODERN, 1}, {STYLE_CLASSIC, 1}, {STYLE_CLASSIC, 0}};
+  SearchResult r[4];
+  for (int i = 0; i < 4; i++) {
+    ClearAllSearchTables();
+    searchOptions.style = cases[i].style;
+    searchOptions.limitStrength = cases[i].on;
+    r[i] = Search(MODE_THINK, 6);
+    EXPECT_EQ(seen.deepest, 6) << i;
+  }
+  for (int i = 1; i < 3; i++) {
+    EXPECT_EQ(r[i].nodes, r[0].nodes) << i;
+    EXPECT_EQ(r[i].best, r[0].best) << i;
+  }
+  // The classic search of the same depth is another tree.
+  EXPECT_NE(r[3].nodes, r[0].nodes);
+}
+
 // Analysis, test suites and the bench search at full strength; so does a
 // game search with the option off.
 TEST_F(LimitedSearch, OnlyTheEnginesGameMovesAreLimited) {
