@@ -83,11 +83,15 @@ Lines MakeLines(std::initializer_list<int> scores) {
   return l;
 }
 
-// The choices over many seeds, as indices; -1 for "play the best".
+// The choices over many seeds, as indices; -1 for "play the best". The
+// seed alone decides: asked again, the same choice.
 std::set<int> Choices(const Lines& l, Move best, int margin) {
   std::set<int> seen;
-  for (uint64_t seed = 0; seed < 300; seed++)
-    seen.insert(ChooseSecondMove(l.lines, l.count, best, margin, seed * 0x9E37ULL));
+  for (uint64_t seed = 0; seed < 300; seed++) {
+    const int i = ChooseSecondMove(l.lines, l.count, best, margin, seed * 0x9E37ULL);
+    EXPECT_EQ(ChooseSecondMove(l.lines, l.count, best, margin, seed * 0x9E37ULL), i) << seed;
+    seen.insert(i);
+  }
   return seen;
 }
 
