@@ -90,6 +90,10 @@ def test_each_row_in_each_form():
           "hash: %r" % out[-900:])
 
 
+STRENGTH_SEARCH = ["setoption name Style value modern", "position fen " + FEN, "go nodes 1000000",
+                   "WAIT"]
+
+
 def last_iteration(out):
     """Depth and nodes of the last iteration a search reported."""
     rows = re.findall(r"^info multipv 1 depth (\d+) .*?nodes (\d+)", out, re.M)
@@ -98,8 +102,9 @@ def last_iteration(out):
 
 def test_strength_rows_in_each_form():
     # A game search at a limited strength stops at the level's depth or
-    # nodes: the last iteration tells the level in force.
-    search = ["position fen " + FEN, "go nodes 150000", "WAIT"]
+    # nodes: the last iteration tells the level in force. The levels play
+    # the modern style; without them it searches far more nodes.
+    search = STRENGTH_SEARCH
     full = last_iteration(run(["uci"] + search))
     low = last_iteration(run(["uci", "setoption name UCI_LimitStrength value true"] + search))
     mid = last_iteration(run(["uci", "setoption name uci_limitstrength value TRUE",
@@ -124,7 +129,7 @@ def test_strength_rows_in_each_form():
 
 def test_bad_strength_values_leave_the_level_as_it_was():
     set_mid = ["uci", "setoption name UCI_LimitStrength value true", "setoption name UCI_Elo value 2100"]
-    search = ["position fen " + FEN, "go nodes 150000", "WAIT"]
+    search = STRENGTH_SEARCH
     mid = last_iteration(run(set_mid + search))
     takes = "UCI_Elo takes a number from 1350 to 2850"
     cases = [
