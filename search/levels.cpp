@@ -6,16 +6,18 @@
 
 namespace {
 
-// Rising Elo, the first row at ELO_MIN and the last at ELO_MAX.
+// Rising Elo, the first row at ELO_MIN and the last at ELO_MAX. The rows
+// from 2700 up are the full strength on one thread, the clock ending the
+// search: at 10 s + 0.1 s that is below Stockfish's 2700 (doc/levels.md).
 const StrengthLevel LEVELS[] = {
     // elo   nodes  depth  mistakes  margin
-    {1350, 1500, 2, 400, 250},
-    {1500, 3000, 3, 300, 200},
-    {1800, 8000, 5, 200, 120},
-    {2100, 25000, 8, 120, 70},
-    {2400, 80000, 12, 60, 40},
-    {2700, 300000, 20, 20, 20},
-    {2850, 1000000, 40, 0, 0},
+    {1350, 7300, 5, 210, 130},
+    {1500, 12600, 6, 170, 100},
+    {1800, 40000, 10, 95, 60},
+    {2100, 262000, 19, 24, 22},
+    {2400, 790000, 36, 5, 5},
+    {2700, 20000000, 63, 0, 0},
+    {2850, 20000000, 63, 0, 0},
 };
 const int LEVEL_COUNT = sizeof LEVELS / sizeof LEVELS[0];
 
