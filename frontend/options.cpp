@@ -11,6 +11,7 @@
 #include "eval/nnue/nnue.h"
 #include "frontend/report.h"
 #include "frontend/state.h"
+#include "search/levels.h"
 #include "search/options.h"
 #include "search/pool.h"
 #include "search/style.h"
@@ -79,6 +80,10 @@ bool SetEvalFile(const char* value, bool apply, char* message) {
              OPTION_TEXT_SIZE - 64, nnueSource, (unsigned long long)nnueNet.hash);
   return ok;
 }
+int32_t LimitStrengthInUse() { return searchOptions.limitStrength; }
+void ApplyLimitStrength(int32_t on) { searchOptions.limitStrength = on; }
+int32_t EloInUse() { return searchOptions.elo; }
+void ApplyElo(int32_t elo) { searchOptions.elo = elo; }
 
 const OptionRow OPTIONS[] = {
     {"Hash", OPTION_SPIN, 1, MAX_HASH_MB, nullptr, false, false, HashInUse, ApplyHash, nullptr,
@@ -105,6 +110,11 @@ const OptionRow OPTIONS[] = {
     // xboard has its variants; the move texts must not change during a search.
     {"UCI_Chess960", OPTION_CHECK, 0, 1, nullptr, false, false, Chess960InUse, ApplyChess960,
      nullptr, nullptr, nullptr},
+    // The engine's moves in a game at a level of play; a search reads them at its start.
+    {"UCI_LimitStrength", OPTION_CHECK, 0, 1, nullptr, true, true, LimitStrengthInUse,
+     ApplyLimitStrength, nullptr, nullptr, nullptr},
+    {"UCI_Elo", OPTION_SPIN, ELO_MIN, ELO_MAX, nullptr, true, true, EloInUse, ApplyElo, nullptr,
+     nullptr, nullptr},
 };
 
 const char* KIND_NAME[] = {"spin", "check", "combo", "button", "string"};

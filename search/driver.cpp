@@ -6,6 +6,7 @@
 #include "search/pool.h"
 #include "search/score.h"
 #include "search/search.h"
+#include "search/strength.h"
 #include "search/style.h"
 #include "search/timeman.h"
 #include "search/worker.h"
@@ -104,11 +105,10 @@ Move FallbackMove(const SearchWorker* w, Position* pos) {
   return 0;
 }
 
-}  // namespace
-
-SearchResult RunSearch(const Position* pos, const SearchLimits* limits, const SearchEvents* events) {
+// The search itself, at full strength within the limits.
+SearchResult SearchWithin(const Position* pos, const SearchLimits* limits, const SearchEvents* events) {
   // The style is read once: a change during the search holds from the next one.
-  const SearchStyle* style = &STYLES[searchOptions.style];
+  const SearchStyle* style = &STYLES[limits->modernStyle ? STYLE_MODERN : searchOptions.style];
   SearchWorker* w = MainWorker();
   searchShared.stop = STOP_NONE;
   w->nodes = w->qnodes = 0;
@@ -121,7 +121,7 @@ SearchResult RunSearch(const Position* pos, const SearchLimits* limits, const Se
   w->selDepth = 0;
   style->start(w);
   if (events && events->begin) events->begin(&w->root);
-  StartHelpers(style, limits, limits->mode == MODE_BENCH ? 1 : SearchThreads());
+  StartHelpers(style, limits, limits->mode == MODE_BENCH || limits->oneThread ? 1 : SearchThreads());
   SearchResult result = {0, 0, 0, 0};
   const bool cut = Iterate(w, style, &result);
   StopHelpers();
@@ -131,6 +131,17 @@ SearchResult RunSearch(const Position* pos, const SearchLimits* limits, const Se
   // The limits and the events were the caller's, for this search only.
   w->limits = nullptr;
   w->events = nullptr;
+  return result;
+}
+
+}  // namespace
+
+SearchResult RunSearch(const Position* pos, const SearchLimits* limits, const SearchEvents* events) {
+  if (!PlaysHumanStrength(limits)) return SearchWithin(pos, limits, events);
+  HumanPlay human;
+  BeginHumanPlay(&human, pos, limits, events);
+  SearchResult result = SearchWithin(pos, &human.limits, &human.events);
+  EndHumanPlay(&human, &result);
   return result;
 }
 

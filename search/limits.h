@@ -36,6 +36,14 @@ struct SearchLimits {
   // The root searches only these moves when there are any.
   int32_t searchMoveCount;
   Move searchMoves[MAX_SEARCH_MOVES];
+  // Every root move gets an exact score, as with several lines.
+  bool allLines;
+  // No helper threads.
+  bool oneThread;
+  // The modern style, whatever the option says.
+  bool modernStyle;
+  // The modern style's hand-written evaluation, whatever Use NNUE says.
+  bool handEval;
 };
 
 // Limits of a search in mode with budget and no other limit.

@@ -14,6 +14,10 @@ struct SearchOptions {
   // Whether the modern style evaluates with the network (1) or by hand (0);
   // read at the start of each search.
   int32_t useNet;
+  // UCI_LimitStrength and UCI_Elo: the engine's moves in a game are played
+  // at that level (search/strength.h); a search reads them once.
+  int32_t limitStrength;
+  int32_t elo;
 };
 
 extern SearchOptions searchOptions;

@@ -55,7 +55,8 @@ int SearchRoot(SearchWorker* w, Position* pos, int alpha, int beta, int depth) {
       int e = ExtensionFor(m, givesCheck, flags, lastTo, lastCaptured);
       int r = ReductionFor(w, m, e, inCheck, givesCheck, n >= 3);
       // Read per move: a "setoption" during the search may change it.
-      int upper = ClampMultiPV(searchOptions.multiPV) > 1 ? INFINITE_SCORE : -alpha;
+      const bool allLines = w->limits->allLines || ClampMultiPV(searchOptions.multiPV) > 1;
+      int upper = allLines ? INFINITE_SCORE : -alpha;
       int s = -AlphaBetaKnowingCheck(w, pos, -beta, upper, depth + e - r - ONE_PLY, 1, false,
                                      givesCheck);
       UnmakeMove(pos);

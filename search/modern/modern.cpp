@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "search/limits.h"
 #include "search/modern/evaluate.h"
 #include "search/modern/search.h"
 #include "search/options.h"
@@ -47,10 +48,10 @@ bool StartModern(SearchWorker* w) {
   w->modern.lastScore = 0;
   w->modern.scoreChange = 0;
   w->modern.stableIterations = 0;
-  // The network, when the options want it and a net is there: the root's
-  // accumulator from scratch, once, as no move is made below it; the cached
-  // evaluations only while they are the same net's.
-  w->modern.useNet = searchOptions.useNet && NetLoaded();
+  // The network, when the options and the limits want it and a net is
+  // there: the root's accumulator from scratch, once, as no move is made
+  // below it; the cached evaluations only while they are the same net's.
+  w->modern.useNet = searchOptions.useNet && !w->limits->handEval && NetLoaded();
   if (w->modern.useNet) {
     RefreshEntry(&nnueNet, &w->modern.nnue[0], &w->root);
     if (w->modern.netEvalsOf != nnueNet.hash) {

@@ -48,7 +48,7 @@ int SearchModernRoot(SearchWorker* w, Position* pos, int alpha, int beta, int de
     const bool givesCheck = InCheck(pos);
     (ss + 1)->inCheck = givesCheck;
     const int newDepth = depth - 1 + givesCheck;
-    const bool allOpen = ClampMultiPV(searchOptions.multiPV) > 1;
+    const bool allOpen = w->limits->allLines || ClampMultiPV(searchOptions.multiPV) > 1;
     int s;
     if (legal == 1 || allOpen) {
       s = -ModernSearch(w, pos, ss + 1, allOpen ? -INFINITE_SCORE : -beta,

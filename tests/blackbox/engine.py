@@ -43,10 +43,13 @@ UCI_ANSWER = ("id name Sorlet 5.5 QX\nid author Orlund\n"
        "option name Move Overhead type spin default 10 min 0 max 5000\n"
        "option name Clear Hash type button\n"
        "option name Ponder type check default false\n"
-       "option name UCI_Chess960 type check default false\nuciok\n")
+       "option name UCI_Chess960 type check default false\n"
+       "option name UCI_LimitStrength type check default false\n"
+       "option name UCI_Elo type spin default 1350 min 1350 max 2850\nuciok\n")
 XBOARD_FEATURE = ('\nfeature myname="Sorlet 5.5 QX" setboard=1 analyze=1 colors=0 san=0 ping=1'
            ' name=1 sigint=0 memory=1 smp=1 variants="normal,fischerandom" option="Style -combo *classic /// modern"'
-           ' option="Use NNUE -check 1" option="EvalFile -file <default>" option="Move Overhead -spin 10 0 5000" option="Clear Hash -button" done=1\n\n')
+           ' option="Use NNUE -check 1" option="EvalFile -file <default>" option="Move Overhead -spin 10 0 5000" option="Clear Hash -button"'
+           ' option="UCI_LimitStrength -check 0" option="UCI_Elo -spin 1350 1350 2850" done=1\n\n')
 
 
 def _new_stderr():

@@ -25,10 +25,13 @@ ROWS = [
     "option name Clear Hash type button",
     "option name Ponder type check default false",
     "option name UCI_Chess960 type check default false",
+    "option name UCI_LimitStrength type check default false",
+    "option name UCI_Elo type spin default 1350 min 1350 max 2850",
 ]
 XBOARD = ['option="Style -combo *classic /// modern"', 'option="Use NNUE -check 1"',
           'option="EvalFile -file <default>"', 'option="Move Overhead -spin 10 0 5000"',
-          'option="Clear Hash -button"']
+          'option="Clear Hash -button"', 'option="UCI_LimitStrength -check 0"',
+          'option="UCI_Elo -spin 1350 1350 2850"']
 
 
 def run(lines, args=(), until=None, timeout=60):
@@ -83,10 +86,13 @@ def test_every_row_offers_the_value_in_force():
         "option name Clear Hash type button",
         "option name Ponder type check default true",
         "option name UCI_Chess960 type check default true",
+        "option name UCI_LimitStrength type check default true",
+        "option name UCI_Elo type spin default 2000 min 1350 max 2850",
     ]
     settings = [("Hash", "16"), ("MultiPV", "3"), ("Style", "modern"), ("Use NNUE", "false"),
                 ("EvalFile", NET), ("Threads", "2"),
-                ("Move Overhead", "50"), ("Ponder", "true"), ("UCI_Chess960", "true")]
+                ("Move Overhead", "50"), ("Ponder", "true"), ("UCI_Chess960", "true"),
+                ("UCI_LimitStrength", "true"), ("UCI_Elo", "2000")]
     args = [w for name, value in settings for w in ("-option", "%s=%s" % (name, value))]
     for how, lines, argv in [
             ("command line", ["uci"], args),
@@ -98,7 +104,7 @@ def test_every_row_offers_the_value_in_force():
             ("xboard", ["xboard", "memory 16", "cores 2", "hard", "variant fischerandom",
                         "option Style=modern", "option Move Overhead=50", "option MultiPV=3",
                         "option Use NNUE=0", "option EvalFile=" + NET,
-                        "uci"], [])]:
+                        "option UCI_LimitStrength=1", "option UCI_Elo=2000", "uci"], [])]:
         rows = uci_rows(run(lines, args=argv))
         check(rows == changed, "%s: %r" % (how, rows))
     # xboard's features carry them too: the combo marks the choice in force.
@@ -108,6 +114,9 @@ def test_every_row_offers_the_value_in_force():
           "features: %r" % out[-500:])
     out = run(["xboard", "protover 2"], args=["-option", "Use NNUE=false", "-option", "EvalFile=" + NET])
     check('option="Use NNUE -check 0" option="EvalFile -file %s"' % NET in out, "features: %r" % out[-500:])
+    out = run(["xboard", "protover 2"], args=["-option", "UCI_LimitStrength=true", "-option", "UCI_Elo=2000"])
+    check('option="UCI_LimitStrength -check 1" option="UCI_Elo -spin 2000 1350 2850"' in out,
+          "features: %r" % out[-500:])
 
 
 def test_the_defaults_sent_back_change_nothing():
@@ -157,6 +166,75 @@ def test_each_row_in_each_form():
     out = run(["xboard", "setoption name Hash value 2", "uci"])
     check("main hash:    83012 nodes" in out and "option name Hash type spin default 2 " in out,
           "hash: %r" % out[-900:])
+
+
+STRENGTH_SEARCH = ["setoption name Style value modern", "position fen " + FEN, "go nodes 1000000",
+                   "WAIT"]
+
+
+def last_iteration(out):
+    """Depth and nodes of the last iteration a search reported."""
+    rows = re.findall(r"^info multipv 1 depth (\d+) .*?nodes (\d+)", out, re.M)
+    return tuple(int(v) for v in rows[-1]) if rows else None
+
+
+def test_strength_rows_in_each_form():
+    # A game search at a limited strength stops at the level's depth or
+    # nodes: the last iteration tells the level in force. The levels play
+    # the modern style; without them it searches far more nodes.
+    search = STRENGTH_SEARCH
+    full = last_iteration(run(["uci"] + search))
+    low = last_iteration(run(["uci", "setoption name UCI_LimitStrength value true"] + search))
+    mid = last_iteration(run(["uci", "setoption name uci_limitstrength value TRUE",
+                              "setoption name UCI_Elo value 2100"] + search))
+    check(low[0] < mid[0] and mid[1] < full[1], "full %r, 1350 %r, 2100 %r" % (full, low, mid))
+    forms = [
+        (["uci", "option UCI_LimitStrength=true", "option UCI_Elo=2100"], [], mid),
+        # xboard sends a check as 1 or 0.
+        (["xboard", "protover 2", "option UCI_LimitStrength=1", "option UCI_Elo=2100", "uci"], [], mid),
+        (["xboard", "option UCI_LimitStrength=1", "option UCI_LimitStrength=0", "uci"], [], full),
+        (["uci"], ["-option", "UCI_LimitStrength=true", "-option", "UCI_Elo=2100"], mid),
+        (["uci"], ["-option", "UCI_LimitStrength=true"], low),
+        (["uci", "setoption name UCI_LimitStrength value false"],
+         ["-option", "UCI_LimitStrength=true"], full),
+        # Without the limit the level changes nothing.
+        (["uci", "setoption name UCI_Elo value 2100"], [], full),
+    ]
+    for lines, args, want in forms:
+        got = last_iteration(run(lines + search, args=args))
+        check(got == want, "%r %r: %r, not %r" % (lines, args, got, want))
+
+
+def test_bad_strength_values_leave_the_level_as_it_was():
+    set_mid = ["uci", "setoption name UCI_LimitStrength value true", "setoption name UCI_Elo value 2100"]
+    search = STRENGTH_SEARCH
+    mid = last_iteration(run(set_mid + search))
+    takes = "UCI_Elo takes a number from 1350 to 2850"
+    cases = [
+        ("setoption name UCI_Elo value 1349", "info string Bad value '1349' for UCI_Elo: " + takes),
+        ("setoption name UCI_Elo value 2851", "info string Bad value '2851' for UCI_Elo: " + takes),
+        ("setoption name UCI_Elo value 99999999999", "info string Bad value '99999999999' for UCI_Elo"),
+        ("setoption name UCI_Elo value 1800.5", "info string Bad value '1800.5' for UCI_Elo"),
+        ("setoption name UCI_Elo", "info string Bad value '' for UCI_Elo"),
+        ("setoption name UCI_LimitStrength value maybe",
+         "info string Bad value 'maybe' for UCI_LimitStrength: UCI_LimitStrength takes true or false"),
+        ("setoption name UCI_LimitStrength value 2", "info string Bad value '2' for UCI_LimitStrength"),
+        ("setoption name UCI_LimitStrength", "info string Bad value '' for UCI_LimitStrength"),
+    ]
+    for line, said in cases:
+        out = run(set_mid + [line] + search)
+        check(out.count(said) == 1 and out.count("info string") == 1, "%r: %r" % (line, out[-600:]))
+        check(last_iteration(out) == mid, "%r changed the level: %r, not %r" % (line, last_iteration(out), mid))
+    out = run(["xboard", "protover 2", "option UCI_LimitStrength=1", "option UCI_Elo=2100",
+               "option UCI_Elo=3000", "option UCI_LimitStrength=yes", "uci"] + search)
+    check("Error (%s): option UCI_Elo=3000\n" % takes in out, out[-900:])
+    check("Error (UCI_LimitStrength takes true or false): option UCI_LimitStrength=yes\n" in out, out[-900:])
+    check(last_iteration(out) == mid, "xboard: %r, not %r" % (last_iteration(out), mid))
+    for args in (["-option", "UCI_Elo=1000"], ["-option", "UCI_LimitStrength=maybe"]):
+        p = subprocess.run([ENGINE, *args], stdin=subprocess.DEVNULL, capture_output=True,
+                           timeout=30, text=True)
+        check(p.returncode == 2 and p.stdout == "" and "Try 'sorlet --help'" in p.stderr,
+              "%r: %r %r %r" % (args, p.returncode, p.stdout[:200], p.stderr))
 
 
 def test_summary_lines_carry_seldepth_nps_and_hashfull():
@@ -239,6 +317,7 @@ def test_an_option_that_cannot_change_during_a_search_waits_for_its_end():
 if __name__ == "__main__":
     main([test_every_row_is_offered, test_every_row_offers_the_value_in_force,
           test_the_defaults_sent_back_change_nothing, test_each_row_in_each_form,
+          test_strength_rows_in_each_form, test_bad_strength_values_leave_the_level_as_it_was,
           test_summary_lines_carry_seldepth_nps_and_hashfull,
           test_move_overhead_comes_off_the_budget, test_bad_values_and_unknown_names_change_nothing,
           test_an_option_that_cannot_change_during_a_search_waits_for_its_end])

@@ -1,8 +1,9 @@
 """The engine's own bench: it searches every position in both styles, its
 total node count and each style's count are the committed signature (on
-every build that runs this test, and on the network's portable code path
-as on its fast one), the depth limit holds, the console
-command and the command line agree, and bad arguments are refused."""
+every build that runs this test, on the network's portable code path as on
+its fast one, and with or without a limited strength), the depth limit
+holds, the console command and the command line agree, and bad arguments
+are refused."""
 import os
 import re
 import subprocess
@@ -70,6 +71,11 @@ def test_signature_matches(path):
     check(style_totals(out) == per_style, "styles %r, expected %r" % (style_totals(out), per_style))
     check(total_of(out) == expected, "signature %d, expected %d" % (total_of(out), expected))
     check(sum(per_style.values()) == expected, "the styles do not add up to the total")
+    # A limited strength is for the engine's game moves: the bench stays.
+    code, limited, err = run_bench("-option", "UCI_LimitStrength=true", "-option", "UCI_Elo=1500",
+                                   "bench")
+    check(code == 0 and style_totals(limited) == per_style and total_of(limited) == expected,
+          "with UCI_LimitStrength: %r %r" % (code, limited[-300:] + err))
     for style in STYLES:
         check(out.count("\nPosition ") == POSITIONS * len(STYLES) and
               len(re.findall(r"^Position \d+/%d \(%s\): " % (POSITIONS, style), out, re.M)) ==
