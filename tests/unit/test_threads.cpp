@@ -160,7 +160,7 @@ TEST(SharedTable, TornEntriesAreNeverTrusted) {
   hashAge = 1;
   const uint64_t BASE = 0x9E3779B97F4A7C15ULL;
   const int KEYS = 2, WRITERS = 3, READERS = 2, ROUNDS = 1000000;
-  std::atomic<int> trusted{0}, torn{0}, waiting{WRITERS + READERS};
+  std::atomic<int> trusted{0}, torn{0}, waiting{WRITERS + READERS}, writing{WRITERS};
   // All start together, so that they overlap.
   auto together = [&] {
     waiting--;
@@ -168,7 +168,7 @@ TEST(SharedTable, TornEntriesAreNeverTrusted) {
   };
   std::vector<std::thread> threads;
   for (int w = 0; w < WRITERS; w++)
-    threads.emplace_back([=, &together] {
+    threads.emplace_back([=, &together, &writing] {
       together();
       for (int i = 0; i < ROUNDS; i++) {
         const uint64_t key = BASE + (uint64_t)((i + w) % KEYS);
@@ -177,11 +177,14 @@ TEST(SharedTable, TornEntriesAreNeverTrusted) {
         const Move move = (Move)(HashLock(key) ^ (uint32_t)round);
         StoreSlot(HashSlot(key), key, 16, round, 0, round & 3, move, HASH_EXACT);
       }
+      writing--;
     });
   for (int r = 0; r < READERS; r++)
     threads.emplace_back([&, r] {
       together();
-      for (int i = 0; i < ROUNDS; i++) {
+      // On a loaded machine the writers may not have run yet: read on until
+      // they are done, so that some probes see what they stored.
+      for (int i = 0; i < ROUNDS || writing.load() > 0; i++) {
         const uint64_t key = BASE + (uint64_t)((i + r) % KEYS);
         Move move;
         int flags, score;
