@@ -141,7 +141,7 @@ SearchResult RunSearch(const Position* pos, const SearchLimits* limits, const Se
   HumanPlay human;
   BeginHumanPlay(&human, pos, limits, events);
   SearchResult result = SearchWithin(pos, &human.limits, &human.events);
-  EndHumanPlay(&human, &result);
+  EndHumanPlay(&human, pos, &result);
   return result;
 }
 

@@ -2,10 +2,13 @@
 
 #include "board/position.h"
 #include "search/options.h"
+#include "search/pool.h"
 #include "search/score.h"
 #include "search/search.h"
 #include "search/shared.h"
 #include "search/style.h"
+#include "search/timeman.h"
+#include "search/worker.h"
 
 namespace {
 
@@ -78,7 +81,7 @@ void BeginHumanPlay(HumanPlay* h, const Position* pos, const SearchLimits* limit
   h->count = 0;
 }
 
-void EndHumanPlay(const HumanPlay* h, SearchResult* result) {
+void EndHumanPlay(const HumanPlay* h, const Position* pos, SearchResult* result) {
   if (!h->mistake || result->best == 0 || searchShared.stop == STOP_ABORT) return;
   const int i = ChooseSecondMove(h->lines, h->count, result->best, h->level.margin, h->seed);
   if (i < 0) return;
@@ -90,6 +93,13 @@ void EndHumanPlay(const HumanPlay* h, SearchResult* result) {
   b.depth = h->depth;
   result->best = k.line[0];
   result->score = k.score;
+  // The last line shown is the one of the move played, not the best one.
+  if (h->outer && h->outer->stopped) {
+    const IterationInfo info = {pos, b.depth, b.score, ITERATION_EXACT, result->nodes,
+                                ElapsedMs(&searchClock), MainWorker()->selDepth, MainWorker()->rootLines,
+                                &b, h->outer->context};
+    h->outer->stopped(&info);
+  }
 }
 
 uint64_t HumanSeed(uint64_t key, uint32_t count) { return Mix(key ^ Mix(count)); }

@@ -46,8 +46,9 @@ bool PlaysHumanStrength(const SearchLimits* limits);
 void BeginHumanPlay(HumanPlay* h, const Position* pos, const SearchLimits* limits,
                     const SearchEvents* events);
 // On a turn for a mistake, replaces the search's answer, and the best line
-// the ponder move comes from, by a second choice when one is fit to play.
-void EndHumanPlay(const HumanPlay* h, SearchResult* result);
+// the ponder move comes from, by a second choice when one is fit to play,
+// and shows the line of that choice as the last (events' stopped).
+void EndHumanPlay(const HumanPlay* h, const Position* pos, SearchResult* result);
 
 // The parts, apart for the tests.
 // A move's seed, from the root's key and the count of such moves before it.

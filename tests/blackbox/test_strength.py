@@ -47,9 +47,10 @@ MIDDLE_AND_HIGH = {1800: 30, 2100: 30, 2700: 20}
 CLOCK = "go wtime 60000 btime 60000"
 
 
-def answers(lines, elo, timeout=60):
+def answers(lines, elo, timeout=60, shown=None):
     """Runs the lines after the option is set at elo; "GO ..." waits for the
-    answer. Returns the (bestmove, ponder) pairs in order."""
+    answer. Returns the (bestmove, ponder) pairs in order; shown, a list,
+    gets the first move of each answer's last pv line."""
     s = Session()
     try:
         s.send("uci")
@@ -63,6 +64,9 @@ def answers(lines, elo, timeout=60):
                 out = s.expect("bestmove ", timeout=timeout) + s.expect("\n")
                 m = re.search(r"bestmove (\S+)(?: ponder (\S+))?\n", out)
                 got.append((m.group(1), m.group(2)))
+                if shown is not None:
+                    pvs = re.findall(r" pv (\S+)", out)
+                    shown.append(pvs[-1] if pvs else None)
         s.send("quit")
         check(s.close() == 0, "exit status")
         return got
@@ -168,11 +172,14 @@ def test_a_low_level_now_and_then_plays_another_move():
     lines = []
     for fen in POSITIONS:
         lines += ["position fen " + fen, CLOCK]
-    low = answers(lines, 1350)
+    shown = []
+    low = answers(lines, 1350, shown=shown)
     oracle = Oracle()
     try:
-        for fen, (move, reply) in zip(POSITIONS, low):
+        for fen, (move, reply), pv in zip(POSITIONS, low, shown):
             check(legal(oracle, fen, move, reply), "%s: %s ponder %s" % (fen, move, reply))
+            # The last line shown is the one of the move played.
+            check(pv == move, "%s: bestmove %s after the line of %s" % (fen, move, pv))
     finally:
         oracle.close()
     others = sum(1 for f, (m, _) in zip(full, low) if f != m)
