@@ -12,6 +12,7 @@
 #include "frontend/moves.h"
 #include "frontend/history.h"
 #include "frontend/state.h"
+#include "tests/unit/same_position.h"
 
 namespace {
 
@@ -109,22 +110,9 @@ TEST_F(GameFixture, RightsAndEnPassantInTheCount) {
 // entries and the last move included.
 void ExpectSameGame(const Position* a, const Position* b, const char* after) {
   SCOPED_TRACE(after);
-  EXPECT_EQ(0, memcmp(a->bitboards, b->bitboards, sizeof a->bitboards));
-  EXPECT_EQ(0, memcmp(a->board, b->board, sizeof a->board));
-  EXPECT_EQ(0, memcmp(a->count, b->count, sizeof a->count));
-  EXPECT_EQ(a->castling, b->castling);
-  EXPECT_EQ(a->ep, b->ep);
+  ExpectSameState(a, b);
   EXPECT_EQ(a->epkey, b->epkey);
-  EXPECT_EQ(a->fifty, b->fifty);
-  EXPECT_EQ(a->hash, b->hash);
   EXPECT_EQ(a->pawnhash, b->pawnhash);
-  EXPECT_EQ(a->king[0], b->king[0]);
-  EXPECT_EQ(a->king[1], b->king[1]);
-  EXPECT_EQ(a->material[0], b->material[0]);
-  EXPECT_EQ(a->material[1], b->material[1]);
-  EXPECT_EQ(a->side, b->side);
-  EXPECT_EQ(a->opp, b->opp);
-  EXPECT_EQ(a->ply, b->ply);
   EXPECT_EQ(a->last_move, b->last_move);
   ASSERT_EQ(a->undo_count, b->undo_count);
   for (int i = 0; i < a->undo_count; i++) {

@@ -9,6 +9,7 @@
 #include "board/position.h"
 #include "movegen/movegen.h"
 #include "movegen/movelist.h"
+#include "tests/unit/same_position.h"
 #include "tests/unit/xorshift.h"
 
 namespace {
@@ -31,25 +32,6 @@ struct Pos {
     return false;
   }
 };
-
-// Every field the board code keeps, compared as a whole (last_move aside).
-void ExpectSameState(const Position* a, const Position* b) {
-  EXPECT_EQ(0, memcmp(a->bitboards, b->bitboards, sizeof a->bitboards));
-  EXPECT_EQ(0, memcmp(a->board, b->board, sizeof a->board));
-  EXPECT_EQ(0, memcmp(a->count, b->count, sizeof a->count));
-  EXPECT_EQ(a->castling, b->castling);
-  EXPECT_EQ(a->ep, b->ep);
-  EXPECT_EQ(a->fifty, b->fifty);
-  EXPECT_EQ(a->hash, b->hash);
-  EXPECT_EQ(a->king[0], b->king[0]);
-  EXPECT_EQ(a->king[1], b->king[1]);
-  EXPECT_EQ(a->material[0], b->material[0]);
-  EXPECT_EQ(a->material[1], b->material[1]);
-  EXPECT_EQ(a->side, b->side);
-  EXPECT_EQ(a->opp, b->opp);
-  EXPECT_EQ(a->ply, b->ply);
-  EXPECT_EQ(a->undo_count, b->undo_count);
-}
 
 // Invariants between the redundant fields, rebuilt from the board.
 void ExpectConsistent(const Position* pos) {
